@@ -1,0 +1,10 @@
+# GoogleTest comes from Debian's source package so that the Windows targets can cross-build it too.
+set(ORVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "googletest source tree")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${ORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+foreach(target gtest gtest_main)
+  # The vendored sources are not ours to keep warning-free.
+  target_compile_options(${target} PRIVATE -w)
+endforeach()

@@ -1,0 +1,9 @@
+set(CMAKE_C_COMPILER ${ORVANE_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${ORVANE_TRIPLE}-g++)
+set(CMAKE_RC_COMPILER ${ORVANE_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${ORVANE_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Test executables run under Wine inside the private display and prefix of the test run.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-env.sh;exec)

@@ -1,0 +1,41 @@
+#include "process.h"
+
+#include <windows.h>
+
+#include "../command_line.h"
+#include "../platform.h"
+#include "form.h"
+#include "window.h"
+
+namespace orvane::forms::Process {
+
+std::u16string CommandText() {
+  const wchar_t* line = GetCommandLineW();
+  return ArgumentText(reinterpret_cast<const char16_t*>(line));
+}
+
+void DoEvents() {
+  MSG msg{};
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    RethrowPostponed();
+  }
+}
+
+void RunUntilNoForms() {
+  MSG msg{};
+  while (Form::LoadedCount() > 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    RethrowPostponed();
+  }
+}
+
+void End() { Api().ExitProcess(0); }
+
+}  // namespace orvane::forms::Process

@@ -1,0 +1,100 @@
+#include "surface.h"
+
+#include <algorithm>
+
+namespace orvane::forms {
+
+void Surface::SetAutoRedraw(bool on) {
+  autoRedraw_ = on;
+  if (!on) buffer_.reset();
+}
+
+void Surface::SetBackColor(COLORREF color) {
+  backColor_ = color;
+  buffer_.reset();
+  Invalidate();
+}
+
+void Surface::SetPicture(PicturePtr picture) {
+  picture_ = std::move(picture);
+  buffer_.reset();
+  Invalidate();
+}
+
+PicturePtr Surface::Image() {
+  if (autoRedraw_) return EnsureBuffer();
+  return picture_;
+}
+
+HDC Surface::Dc() {
+  if (autoRedraw_) {
+    const PicturePtr& buffer = EnsureBuffer();
+    if (buffer != nullptr) return buffer->dc();
+  }
+  // The window classes have their own device context: the same one every time, never released.
+  return owner_.exists() ? GetDC(owner_.hwnd()) : nullptr;
+}
+
+void Surface::Clear() {
+  if (buffer_ != nullptr) {
+    const RECT all{0, 0, width_, height_};
+    FillBase(buffer_->dc(), all);
+  }
+  Invalidate();
+}
+
+void Surface::OnPaint(HDC target, const RECT& area) {
+  if (buffer_ != nullptr) {
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
+           buffer_->dc(), area.left, area.top, SRCCOPY);
+    return;
+  }
+  FillBase(target, area);
+}
+
+void Surface::OnSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  PicturePtr old = std::move(buffer_);
+  width_ = width;
+  height_ = height;
+  if (old != nullptr) {
+    // Keep what was drawn; the new area starts as the background.
+    PicturePtr& buffer = EnsureBuffer();
+    if (buffer != nullptr) {
+      BitBlt(buffer->dc(), 0, 0, std::min(width, old->width()), std::min(height, old->height()),
+             old->dc(), 0, 0, SRCCOPY);
+    }
+  }
+}
+
+void Surface::FillBase(HDC target, const RECT& area) const {
+  HBRUSH brush = CreateSolidBrush(backColor_);
+  FillRect(target, &area, brush);
+  DeleteObject(brush);
+  if (picture_ != nullptr) {
+    // Only the part of the picture inside the area: a repaint of a strip costs a strip.
+    const RECT pictureRect{0, 0, picture_->width(), picture_->height()};
+    RECT overlap{};
+    if (IntersectRect(&overlap, &pictureRect, &area)) {
+      BitBlt(target, overlap.left, overlap.top, overlap.right - overlap.left,
+             overlap.bottom - overlap.top, picture_->dc(), overlap.left, overlap.top, SRCCOPY);
+    }
+  }
+}
+
+PicturePtr& Surface::EnsureBuffer() {
+  if (buffer_ == nullptr && width_ > 0 && height_ > 0) {
+    buffer_ = Picture::Blank(width_, height_);
+    if (buffer_ != nullptr) {
+      const RECT all{0, 0, width_, height_};
+      FillBase(buffer_->dc(), all);
+    }
+  }
+  return buffer_;
+}
+
+void Surface::Invalidate() const {
+  if (owner_.exists()) InvalidateRect(owner_.hwnd(), nullptr, FALSE);
+}
+
+}  // namespace orvane::forms

@@ -1,0 +1,16 @@
+// The executable's entry point: binds the seam to Windows, runs Main, and keeps processing
+// messages for as long as a form lives (the preview, once Main has returned).
+#include <windows.h>
+
+#include "../forms/process.h"
+#include "../zoph_b.h"
+#include "modes.h"
+#include "platform_win32.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  orvane::ScopedPlatform platform(orvane::Win32Platform());
+  orvane::Win32Modes modes;
+  orvane::Zoph_B::Main(modes, orvane::forms::Process::CommandText());
+  orvane::forms::Process::RunUntilNoForms();
+  return 0;
+}

@@ -1,0 +1,88 @@
+#include "zoph_b.h"
+
+#include <cstdlib>
+
+#include "command_line.h"
+#include "platform.h"
+#include "steps.h"
+
+namespace orvane::Zoph_B {
+namespace {
+
+[[noreturn]] void EndProcess() {
+  Api().ExitProcess(0);
+  std::abort();  // never reached: the binding does not return
+}
+
+void ChangePassword(std::u16string_view handleText) {
+  if (IsWindowsNT() == True) return;
+  Step([&] {
+    const auto number = ParseNumber(handleText);
+    if (!number) throw StepFailed{};
+    const Long owner = ToLong(*number);
+    Api().PwdChangePasswordA("SCRSAVE", owner, 0, 0);
+  });
+}
+
+Rect PointRect() {
+  const Long x = ZoomOriginX, y = ZoomOriginY;
+  return Rect{x, y, x, y};
+}
+
+}  // namespace
+
+void Main(StartupModes& modes, std::u16string_view argumentText) {
+  Step([] {
+    // Both windows are always looked for; either one refuses the start.
+    const Long saver = Api().FindWindowA(nullptr, kSaverTitle);
+    const Long settings = Api().FindWindowA(nullptr, kSettingsTitle);
+    if (saver != 0 || settings != 0) EndProcess();
+  });
+
+  const std::u16string letter = ModeLetter(argumentText);
+  if (letter == u"P") {
+    modes.SetUpPreview(HandleText(argumentText));
+    return;
+  }
+  if (letter == u"A") {
+    ChangePassword(HandleText(argumentText));
+    EndProcess();
+  }
+  if (letter == u"C") {
+    Step([&] { modes.ShowSettingsModal(); });
+    EndProcess();
+  }
+  if (!argumentText.empty() && letter != u"S") EndProcess();
+
+  if (letter == u"S") Step([] { CursorCount = Api().ShowCursor(0); });
+  Step([&] { modes.LoadSaver(); });
+}
+
+void EnableSystemKeys(Boolean enabled) {
+  const Long uiParam = static_cast<Integer>(~enabled);  // True gives 0, False gives -1
+  Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, static_cast<std::uint32_t>(uiParam),
+                              nullptr, 0);
+}
+
+void ZoomOpen(Long hwnd) {
+  const Rect point = PointRect();
+  Rect window{};
+  Api().GetWindowRect(hwnd, &window);
+  Api().DrawAnimatedRects(hwnd, kIdAniCaption, &point, &window);
+}
+
+void ZoomClose(Long hwnd) {
+  const Rect point = PointRect();
+  Rect window{};
+  Api().GetWindowRect(hwnd, &window);
+  Api().DrawAnimatedRects(hwnd, kIdAniCaption, &window, &point);
+}
+
+Boolean IsWindowsNT() {
+  OsVersionInfo info{};
+  info.dwOSVersionInfoSize = sizeof(OsVersionInfo);
+  const Long result = Api().GetVersionExA(&info);
+  return ToBoolean(result == 1 && info.dwPlatformId == kVerPlatformWin32Nt);
+}
+
+}  // namespace orvane::Zoph_B

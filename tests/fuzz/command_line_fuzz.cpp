@@ -1,0 +1,42 @@
+// Any command line runs Main to one of its modes or to the end of the process, and the readers
+// of handle texts never fail except by a failed step.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fake_platform.h"
+#include "startup/command_line.h"
+#include "startup/numbers.h"
+#include "startup/steps.h"
+#include "startup/zoph_b.h"
+
+namespace {
+
+class Modes final : public orvane::StartupModes {
+ public:
+  void SetUpPreview(std::u16string_view handle) override {
+    orvane::Step([&] { (void)orvane::ToLong(orvane::LeadingNumber(handle)); });
+  }
+  void ShowSettingsModal() override {}
+  void LoadSaver() override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::u16string line;
+  for (std::size_t i = 0; i + 1 < size; i += 2) {
+    line += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+  }
+  orvane::testing::FakePlatform fake;
+  fake.nineX = size % 2 == 1;
+  orvane::ScopedPlatform use(fake);
+  Modes modes;
+  try {
+    orvane::Zoph_B::Main(modes, orvane::ArgumentText(line));
+  } catch (const orvane::testing::ProcessExited& exited) {
+    if (exited.code != 0) __builtin_trap();
+  }
+  (void)orvane::ParseNumber(line);
+  return 0;
+}

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A private Wine environment for one test run: an Xvfb display of its own and a fresh
+# WINEPREFIX in a temporary folder, shared by the test programs of the run.
+#
+#   wine-env.sh setup            start the display, make the prefix
+#   wine-env.sh exec PROGRAM...  run a Windows program inside it (the tests' emulator)
+#   wine-env.sh teardown         end every Wine process of the prefix and the display, remove all
+#
+# The state lives in $ORVANE_WINE_STATE (default: build/wine-state). exec without a set-up
+# environment makes a throw-away one for that one program.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+state=${ORVANE_WINE_STATE:-$here/../build/wine-state}
+geometry=${ORVANE_SCREEN:-1024x768x24}
+
+setup() {
+  teardown_quiet
+  mkdir -p "$state"
+  local root
+  root=$(mktemp -d /tmp/orvane-wine.XXXXXX)
+  # -displayfd picks a free display number and tells it once the server is ready.
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -ac 3>"$root/display" >/dev/null 2>&1 &
+  local xvfb=$!
+  for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+  local display
+  display=":$(head -n1 "$root/display")"
+  cat >"$state/env" <<ENV
+export DISPLAY=$display
+export WINEPREFIX=$root/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export ORVANE_XVFB_PID=$xvfb
+export ORVANE_WINE_ROOT=$root
+ENV
+  # shellcheck disable=SC1091
+  . "$state/env"
+  wineboot -i >/dev/null 2>&1
+  "$here/wine-fonts.sh" >/dev/null 2>&1 || true
+  wineserver -w
+}
+
+teardown_quiet() {
+  [ -f "$state/env" ] || return 0
+  # shellcheck disable=SC1091
+  . "$state/env"
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$ORVANE_XVFB_PID" >/dev/null 2>&1 || true
+  rm -rf "$ORVANE_WINE_ROOT" "$state"
+}
+
+run() {
+  if [ -f "$state/env" ]; then
+    # shellcheck disable=SC1091
+    . "$state/env"
+    exec wine "$@"
+  fi
+  # No shared environment: one of our own for this program, removed afterwards.
+  export ORVANE_WINE_STATE
+  ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-state.XXXXXX)
+  state=$ORVANE_WINE_STATE
+  setup
+  local rc=0
+  # shellcheck disable=SC1091
+  . "$state/env"
+  wine "$@" || rc=$?
+  teardown_quiet
+  rm -rf "$ORVANE_WINE_STATE"
+  return $rc
+}
+
+case "${1:-}" in
+  setup) setup ;;
+  teardown) teardown_quiet ;;
+  exec) shift; run "$@" ;;
+  *) echo "usage: $0 setup|teardown|exec PROGRAM [ARGS...]" >&2; exit 2 ;;
+esac
