@@ -1,0 +1,22 @@
+#include "placement.h"
+
+namespace orvane {
+namespace {
+
+// The difference is a Single, rounded to a Long before the whole-number division.
+Long SpareShare(Single screen, Single form, Long parts) {
+  const Single spare = screen - form;
+  return DivLong(ToLong(static_cast<Double>(spare)), parts);
+}
+
+}  // namespace
+
+Long DialogLeft(Single screenWidth, Single formWidth) {
+  return SpareShare(screenWidth, formWidth, 2);
+}
+
+Long DialogTop(Single screenHeight, Single formHeight) {
+  return SpareShare(screenHeight, formHeight, 3);
+}
+
+}  // namespace orvane

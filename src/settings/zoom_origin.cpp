@@ -1,0 +1,20 @@
+#include "zoom_origin.h"
+
+#include "../startup/platform.h"
+#include "../startup/steps.h"
+#include "../startup/zoph_b.h"
+
+namespace orvane {
+
+void TakeZoomOrigin() {
+  Point at{};
+  if (Api().GetCursorPos(&at) == 0) {
+    Zoph_B::ZoomOriginX = 0;
+    Zoph_B::ZoomOriginY = 0;
+    return;
+  }
+  Step([&] { Zoph_B::ZoomOriginX = ToInteger(at.x); });
+  Step([&] { Zoph_B::ZoomOriginY = ToInteger(at.y); });
+}
+
+}  // namespace orvane

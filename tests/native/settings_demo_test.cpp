@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "settings/demo.h"
+#include "startup/random.h"
+#include "startup/steps.h"
+
+namespace orvane {
+namespace {
+
+constexpr Single kBelowOne = 0.99999994f;  // the largest Single under 1
+
+DemoState Started() {
+  DemoState state;
+  ScriptedRandom script{0.5f};
+  ScopedRandom use(script);
+  StartDemo(state);
+  return state;
+}
+
+TEST(Demo, StartSetsTheConstantsAndSeedsOnce) {
+  DemoState state;
+  ScriptedRandom script{0.5f};
+  ScopedRandom use(script);
+  StartDemo(state);
+  EXPECT_EQ(state.Running, True);
+  EXPECT_EQ(state.BlockW, 16);
+  EXPECT_EQ(state.BlockH, 16);
+  EXPECT_EQ(state.SpreadX, -2);
+  EXPECT_EQ(state.SpreadY, 2);
+  EXPECT_EQ(state.BiasX, 1);
+  EXPECT_EQ(state.BiasY, 1);
+  EXPECT_EQ(script.seeds(), 1);
+  EXPECT_EQ(script.draws(), 0);
+}
+
+TEST(Demo, EachPassDrawsFourNumbersInOrder) {
+  DemoState state = Started();
+  ScriptedRandom script{0.5f, 0.25f, 0.9f, 0.1f};
+  ScopedRandom use(script);
+  PickBlock(state, 450, 262);
+  EXPECT_EQ(script.draws(), 4);
+  EXPECT_EQ(state.SrcX, 217);   // 434 x 0.5
+  EXPECT_EQ(state.SrcY, 62);    // 246 x 0.25 = 61.5, to even
+  EXPECT_EQ(state.DriftX, -3);  // -2 x 0.9 - 1
+  EXPECT_EQ(state.DriftY, -1);  // 2 x 0.1 - 1
+  EXPECT_EQ(PickedCopy(state), (BlockCopy{214, 61, 16, 16, 217, 62}));
+}
+
+TEST(Demo, DriftRules) {
+  struct Case {
+    Single r;
+    Integer driftX, driftY;
+  };
+  const Case cases[] = {
+      {0.0f, -1, -1}, {0.2499f, -1, -1}, {0.25f, -2, 0},     {0.5f, -2, 0},
+      {0.75f, -2, 0}, {0.7501f, -3, 1},  {kBelowOne, -3, 1},
+  };
+  for (const Case& c : cases) {
+    DemoState state = Started();
+    ScriptedRandom script{0.0f, 0.0f, c.r, c.r};
+    ScopedRandom use(script);
+    PickBlock(state, 450, 262);
+    EXPECT_EQ(state.DriftX, c.driftX) << "r " << c.r;
+    EXPECT_EQ(state.DriftY, c.driftY) << "r " << c.r;
+  }
+}
+
+TEST(Demo, SourcesStayInsideThePicture) {
+  DemoState state = Started();
+  ScriptedRandom low{0.0f, 0.0f, 0.5f, 0.5f};
+  {
+    ScopedRandom use(low);
+    PickBlock(state, 450, 262);
+  }
+  EXPECT_EQ(state.SrcX, 0);
+  EXPECT_EQ(state.SrcY, 0);
+  ScriptedRandom high{kBelowOne, kBelowOne, 0.5f, 0.5f};
+  {
+    ScopedRandom use(high);
+    PickBlock(state, 450, 262);
+  }
+  EXPECT_EQ(state.SrcX, 434);
+  EXPECT_EQ(state.SrcY, 246);
+}
+
+TEST(Demo, BlocksOnlyMoveLeftAndNeverReachTheRightmostColumn) {
+  DemoState state = Started();
+  LcgRandom rng;
+  rng.Seed(12345.0f);
+  ScopedRandom use(rng);
+  int rightmost = 0, lowest = 0, highest = 0;
+  for (int pass = 0; pass < 200000; ++pass) {
+    PickBlock(state, 450, 262);
+    const BlockCopy copy = PickedCopy(state);
+    ASSERT_LT(copy.destX, copy.srcX);
+    ASSERT_LE(std::abs(copy.destY - copy.srcY), 1);
+    ASSERT_LE(copy.srcX + copy.width, 450);
+    ASSERT_LE(copy.srcY + copy.height, 262);
+    rightmost = std::max(rightmost, copy.destX + copy.width - 1);
+    lowest = std::min<int>(lowest, copy.destY);
+    highest = std::max(highest, copy.destY + copy.height - 1);
+  }
+  EXPECT_EQ(rightmost, 448);  // reached, and column 449 never written
+  EXPECT_EQ(lowest, -1);
+  EXPECT_EQ(highest, 262);
+}
+
+TEST(Demo, TheSizeIsTakenFromEachPass) {
+  DemoState state = Started();
+  ScriptedRandom script{kBelowOne, kBelowOne, 0.5f, 0.5f};
+  ScopedRandom use(script);
+  PickBlock(state, 100, 50);
+  EXPECT_EQ(state.SrcX, 84);
+  EXPECT_EQ(state.SrcY, 34);
+}
+
+TEST(Demo, AFailingPickKeepsItsPreviousValue) {
+  DemoState state = Started();
+  state.SrcX = 7;
+  ScriptedRandom script{kBelowOne, 0.5f, 0.5f, 0.5f};
+  ScopedRandom use(script);
+  PickBlock(state, 70000, 262);  // (70000 - 16) x r is no Integer
+  EXPECT_EQ(state.SrcX, 7);
+  EXPECT_EQ(state.SrcY, 123);
+  EXPECT_EQ(script.draws(), 4);
+}
+
+TEST(Demo, ACornerOutsideTheIntegerRangeFailsTheCopy) {
+  DemoState state = Started();
+  state.SrcX = -32768;
+  state.DriftX = -1;
+  EXPECT_THROW(PickedCopy(state), StepFailed);
+}
+
+}  // namespace
+}  // namespace orvane
