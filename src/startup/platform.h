@@ -102,6 +102,9 @@ class Platform {
 // The binding in use.
 Platform& Api();
 
+// Ends the process at once, with exit code 0.
+[[noreturn]] void EndProcess();
+
 // Installs a binding for the lifetime of this object.
 class ScopedPlatform {
  public:

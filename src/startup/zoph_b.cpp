@@ -1,18 +1,11 @@
 #include "zoph_b.h"
 
-#include <cstdlib>
-
 #include "command_line.h"
 #include "platform.h"
 #include "steps.h"
 
 namespace orvane::Zoph_B {
 namespace {
-
-[[noreturn]] void EndProcess() {
-  Api().ExitProcess(0);
-  std::abort();  // never reached: the binding does not return
-}
 
 void ChangePassword(std::u16string_view handleText) {
   if (IsWindowsNT() == True) return;

@@ -36,6 +36,6 @@ void RunUntilNoForms() {
   }
 }
 
-void End() { Api().ExitProcess(0); }
+void End() { EndProcess(); }
 
 }  // namespace orvane::forms::Process
