@@ -1,0 +1,46 @@
+#include "end_saver.h"
+
+#include "startup/command_line.h"
+#include "startup/platform.h"
+#include "startup/steps.h"
+#include "startup/zoph_b.h"
+
+namespace orvane::saver {
+namespace {
+
+constexpr std::uint32_t kScreenSavingOn = 1;
+
+bool SaverMode(LeavingForm& form) {
+  return Holds([&] { return ModeLetter(form.CommandText()) == u"S"; });
+}
+
+// The cursor count is handed back to ShowCursor as its flag, as it always has been: from the
+// hidden count of -1 that shows the cursor, from 0 it hides it.
+void ShowCursorByCount() {
+  Step([] { Zoph_B::CursorCount = Api().ShowCursor(Zoph_B::CursorCount); });
+}
+
+}  // namespace
+
+void EndSaver(Integer& running, LeavingForm& form) {
+  if (SaverMode(form) && !Holds([] { return Zoph_B::IsWindowsNT() == True; })) {
+    ShowCursorByCount();
+    bool accepted = false;
+    // A missing password module or entry point leaves the answer at refused.
+    Step([&] { accepted = Api().VerifyScreenSavePwd(form.WindowHandle()) != 0; });
+    if (!accepted) {
+      Step([] { Zoph_B::CursorCount = Api().ShowCursor(False); });
+      return;
+    }
+  }
+  if (SaverMode(form)) {
+    Step([] { Zoph_B::EnableSystemKeys(True); });
+    ShowCursorByCount();
+  }
+  Step([] { Api().SystemParametersInfoA(kSpiSetScreenSaveActive, kScreenSavingOn, nullptr, 0); });
+  running = False;
+  Step([&] { form.UnloadForm(); });
+  EndProcess();
+}
+
+}  // namespace orvane::saver

@@ -1,0 +1,24 @@
+// The one way out of the saver: a key or a click calls EndSaver. On the 95/98/Me family the
+// saver password is asked first; a refusal hides the cursor again and the storm goes on.
+#pragma once
+
+#include <string>
+
+#include "startup/numbers.h"
+
+namespace orvane::saver {
+
+// What leaving needs of the saver's form.
+class LeavingForm {
+ public:
+  virtual ~LeavingForm() = default;
+  virtual std::u16string CommandText() = 0;  // after the program name
+  virtual Long WindowHandle() = 0;           // owner of the password dialog
+  virtual void UnloadForm() = 0;
+};
+
+// Returns only after a refused password; otherwise clears running, unloads the form and ends
+// the process.
+void EndSaver(Integer& running, LeavingForm& form);
+
+}  // namespace orvane::saver
