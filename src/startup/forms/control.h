@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "font.h"
 #include "window.h"
+#include "windowless.h"
 
 namespace orvane::forms {
 
@@ -33,8 +35,14 @@ class Container {
   // Makes the windows of all controls; a container calls this once its own window exists.
   void CreateControls();
 
+  // The labels and line shapes drawn over the container, which get its mouse first.
+  WindowlessList& windowless() { return windowless_; }
+  // The font that the container offers its controls when they have none of their own.
+  virtual Font AmbientFont() const { return Font{}; }
+
  private:
   std::vector<Control*> controls_;
+  WindowlessList windowless_;
 };
 
 class Control : public Window {

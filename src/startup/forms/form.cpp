@@ -209,9 +209,16 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(hwnd(), &ps);
       surface_.OnPaint(dc, ps.rcPaint);
+      windowless().Paint(dc, ps.rcPaint);
       EndPaint(hwnd(), &ps);
       return 0;
     }
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == hwnd() && LOWORD(lParam) == HTCLIENT &&
+          windowless().OnSetCursor(hwnd())) {
+        return TRUE;
+      }
+      break;
     case WM_SIZE:
       surface_.OnSize(LOWORD(lParam), HIWORD(lParam));
       if (shown_) Step([&] { OnResize(); });
@@ -223,10 +230,21 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       HandleKey(msg, wParam);
       break;  // Alt+F4 and the system menu keys still work
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+      if (windowless().OnMouse(hwnd(), msg, wParam, lParam)) return 0;
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
+      // The label or shape under the pointer takes the mouse before the form.
+      if (windowless().OnMouse(hwnd(), msg, wParam, lParam)) return 0;
       if (click_.OnMouse(hwnd(), msg, lParam)) Step([&] { OnClick(); });
       return 0;
     case WM_CLOSE:
