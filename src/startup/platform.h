@@ -63,6 +63,7 @@ class Platform {
                                      std::uint32_t winIni) = 0;
   virtual Long DrawAnimatedRects(Long hwnd, int idAni, const Rect* from, const Rect* to) = 0;
   virtual Long GetWindowRect(Long hwnd, Rect* rect) = 0;
+  virtual Long IsWindow(Long hwnd) = 0;
   virtual Long GetWindowLongA(Long hwnd, int index) = 0;
   virtual Long SetWindowLongA(Long hwnd, int index, Long value) = 0;
   virtual Long SetParent(Long child, Long newParent) = 0;

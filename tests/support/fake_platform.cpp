@@ -63,6 +63,11 @@ Long FakePlatform::GetWindowRect(Long hwnd, Rect* rect) {
   return windowRect(hwnd, rect);
 }
 
+Long FakePlatform::IsWindow(Long hwnd) {
+  calls.push_back(Line("IsWindow", hwnd));
+  return isWindow(hwnd);
+}
+
 Long FakePlatform::GetWindowLongA(Long hwnd, int index) {
   calls.push_back(Line("GetWindowLongA", hwnd, index));
   return windowLong(hwnd);

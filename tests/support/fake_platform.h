@@ -32,6 +32,7 @@ class FakePlatform : public Platform {
   bool passwordModuleMissing = false;  // VerifyScreenSavePwd and PwdChangePasswordA unavailable
   Long passwordAnswer = 1;
   std::function<Long(Long hwnd)> windowLong = [](Long) { return 0; };
+  std::function<Long(Long hwnd)> isWindow = [](Long hwnd) { return hwnd != 0 ? 1 : 0; };
 
   // Every call whose line starts with the prefix.
   std::vector<std::string> CallsTo(const std::string& prefix) const;
@@ -42,6 +43,7 @@ class FakePlatform : public Platform {
                              std::uint32_t winIni) override;
   Long DrawAnimatedRects(Long hwnd, int idAni, const Rect* from, const Rect* to) override;
   Long GetWindowRect(Long hwnd, Rect* rect) override;
+  Long IsWindow(Long hwnd) override;
   Long GetWindowLongA(Long hwnd, int index) override;
   Long SetWindowLongA(Long hwnd, int index, Long value) override;
   Long SetParent(Long child, Long newParent) override;

@@ -54,6 +54,7 @@ class Win32 final : public Platform {
     if (ok) *rect = Rect{r.left, r.top, r.right, r.bottom};
     return ok;
   }
+  Long IsWindow(Long hwnd) override { return ::IsWindow(ToHwnd(hwnd)); }
   Long GetWindowLongA(Long hwnd, int index) override {
     return ::GetWindowLongA(ToHwnd(hwnd), index);
   }
