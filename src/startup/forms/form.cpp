@@ -116,7 +116,8 @@ void Form::Forget() {
 RECT Form::PlacementPixels() const {
   RECT r{};
   GetWindowRect(hwnd(), &r);
-  HWND parent = GetParent(hwnd());
+  // The real parent: for a popup made a child (the preview pane) GetParent names the owner.
+  HWND parent = GetAncestor(hwnd(), GA_PARENT);
   if (parent != nullptr && (GetWindowLongW(hwnd(), GWL_STYLE) & WS_CHILD) != 0) {
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   }
