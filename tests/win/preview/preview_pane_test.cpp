@@ -1,0 +1,286 @@
+// The preview pane on real windows: a host window of this process stands in for the display
+// settings' little monitor, the set-up runs on it as Main would run it, and the pane is read
+// back pixel by pixel from the screen.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recording_platform.h"
+#include "startup/forms/form.h"
+#include "startup/forms/picture.h"
+#include "startup/forms/process.h"
+#include "startup/win32/zoph_r.h"
+#undef IDC_HAND
+#include "resource_ids.h"
+
+namespace orvane {
+namespace {
+
+constexpr COLORREF kHostColor = RGB(255, 0, 255);  // shows through wherever the pane is not
+
+LRESULT CALLBACK HostProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ERASEBKGND) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HBRUSH brush = CreateSolidBrush(kHostColor);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A borderless top-level window whose client area is the size given, like the monitor picture.
+HWND MakeHost(int width, int height) {
+  static const ATOM registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = HostProcedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PreviewTestHost";
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    return RegisterClassW(&wc);
+  }();
+  (void)registered;
+  HWND host = CreateWindowExW(0, L"PreviewTestHost", L"Host", WS_POPUP, 120, 90, width, height,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  // Not activated: Wine without a window manager takes seconds to destroy an active window.
+  ShowWindow(host, SW_SHOWNOACTIVATE);
+  UpdateWindow(host);
+  return host;
+}
+
+void Pump(int milliseconds) {
+  const DWORD until = GetTickCount() + milliseconds;
+  do {
+    forms::Process::DoEvents();
+    Sleep(10);
+  } while (static_cast<LONG>(until - GetTickCount()) > 0);
+}
+
+std::u16string HandleText(HWND hwnd) {
+  const std::string digits = std::to_string(reinterpret_cast<UINT_PTR>(hwnd));
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The screen's pixels over a rectangle, in rows, as 0x00BBGGRR.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<COLORREF> values;
+  COLORREF at(int x, int y) const { return values[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Pixels ReadDc(HDC source, int left, int top, int width, int height) {
+  Pixels p{width, height, {}};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
+  GdiFlush();
+  const auto* quads = static_cast<const RGBQUAD*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    p.values.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+  }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(dib);
+  return p;
+}
+
+Pixels ReadScreen(const RECT& area) {
+  HDC screen = GetDC(nullptr);
+  Pixels p = ReadDc(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  ReleaseDC(nullptr, screen);
+  return p;
+}
+
+RECT ClientOnScreen(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The preview picture as this process's decoder draws it: what the pane must show.
+const Pixels& Expected() {
+  static const Pixels pixels = [] {
+    const forms::PicturePtr picture = forms::Picture::FromResource(IDR_PREVIEW_JPG);
+    if (picture == nullptr) return Pixels{};
+    return ReadDc(picture->dc(), 0, 0, picture->width(), picture->height());
+  }();
+  return pixels;
+}
+
+struct Mismatches {
+  int count = 0;
+  std::string first;
+  void Note(int x, int y, COLORREF seen, COLORREF wanted) {
+    if (count++ == 0) {
+      char text[96];
+      std::snprintf(text, sizeof text, "at (%d, %d): %06lx instead of %06lx", x, y,
+                    static_cast<unsigned long>(seen), static_cast<unsigned long>(wanted));
+      first = text;
+    }
+  }
+};
+
+class PreviewPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Expected().width, 152);
+    ASSERT_EQ(Expected().height, 112);
+  }
+  void TearDown() override {
+    if (host_ != nullptr) DestroyWindow(host_);
+    Pump(50);
+  }
+
+  // Runs the set-up on a fresh host of the client size given and returns the pane.
+  HWND ShowIn(int width, int height) {
+    host_ = MakeHost(width, height);
+    Pump(100);
+    {
+      ScopedPlatform use(recorder_);
+      SetUpPreviewPane(HandleText(host_));
+      Pump(300);
+    }
+    return FindWindowExW(host_, nullptr, nullptr, L"Preview Window");
+  }
+
+  HWND host_ = nullptr;
+  testing::RecordingPlatform recorder_;
+};
+
+TEST_F(PreviewPane, TheScreenReadsWhatIsDrawnOnIt) {
+  // Without this the comparisons below could pass on a reader that sees nothing.
+  host_ = MakeHost(152, 112);
+  Pump(200);
+  const Pixels before = ReadScreen(ClientOnScreen(host_));
+  for (COLORREF c : before.values) ASSERT_EQ(c, kHostColor);
+}
+
+TEST_F(PreviewPane, IsAChildWindowCoveringTheHostsClientArea) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{152, 112}, Size{200, 150}, Size{100, 80}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    HWND pane = ShowIn(size.width, size.height);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(GetAncestor(pane, GA_PARENT), host_);
+    EXPECT_NE(GetWindowLongW(pane, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_TRUE(IsWindowVisible(pane));
+    wchar_t title[64] = {};
+    GetWindowTextW(pane, title, 64);
+    EXPECT_STREQ(title, L"Preview Window");
+    RECT paneRect{};
+    GetWindowRect(pane, &paneRect);
+    const RECT client = ClientOnScreen(host_);
+    EXPECT_EQ(paneRect.left, client.left);
+    EXPECT_EQ(paneRect.top, client.top);
+    EXPECT_EQ(paneRect.right, client.right);
+    EXPECT_EQ(paneRect.bottom, client.bottom);
+    // Nothing else of the set-up's own lies over the host or in the taskbar.
+    EXPECT_EQ(FindWindowExW(host_, pane, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetWindowLongW(pane, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    DestroyWindow(host_);
+    host_ = nullptr;
+    Pump(50);
+  }
+}
+
+TEST_F(PreviewPane, ShowsThePictureAtItsNaturalSizeFromTheTopLeftOnBlack) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{152, 112}, Size{200, 150}, Size{100, 80}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    ASSERT_NE(ShowIn(size.width, size.height), nullptr);
+    const Pixels seen = ReadScreen(ClientOnScreen(host_));
+    ASSERT_EQ(seen.width, size.width);
+    ASSERT_EQ(seen.height, size.height);
+    Mismatches picture, black;
+    for (int y = 0; y < seen.height; ++y) {
+      for (int x = 0; x < seen.width; ++x) {
+        const bool inPicture = x < Expected().width && y < Expected().height;
+        const COLORREF wanted = inPicture ? Expected().at(x, y) : RGB(0, 0, 0);
+        if (seen.at(x, y) != wanted)
+          (inPicture ? picture : black).Note(x, y, seen.at(x, y), wanted);
+      }
+    }
+    EXPECT_EQ(picture.count, 0) << picture.first;
+    EXPECT_EQ(black.count, 0) << black.first;
+    DestroyWindow(host_);
+    host_ = nullptr;
+    Pump(50);
+  }
+}
+
+TEST_F(PreviewPane, UnloadsWhenTheHostIsDestroyedAndLeavesNoForm) {
+  HWND pane = ShowIn(152, 112);
+  ASSERT_NE(pane, nullptr);
+  const Long paneHandle = static_cast<Long>(reinterpret_cast<INT_PTR>(pane));
+  ASSERT_EQ(forms::Form::LoadedCount(), 1);
+  {
+    ScopedPlatform use(recorder_);
+    DestroyWindow(host_);
+    host_ = nullptr;
+    Pump(50);
+  }
+  EXPECT_FALSE(IsWindow(pane));
+  EXPECT_EQ(forms::Form::LoadedCount(), 0);
+  EXPECT_EQ(recorder_.CallsTo("PostMessageA"),
+            std::vector<std::string>{"PostMessageA(" + std::to_string(paneHandle) + ", 16, 0, 0)"});
+}
+
+TEST_F(PreviewPane, UnloadsWhenTheHostClosesIt) {
+  HWND pane = ShowIn(152, 112);
+  ASSERT_NE(pane, nullptr);
+  {
+    ScopedPlatform use(recorder_);
+    PostMessageW(pane, WM_CLOSE, 0, 0);
+    Pump(100);
+  }
+  EXPECT_FALSE(IsWindow(pane));
+  EXPECT_EQ(forms::Form::LoadedCount(), 0);
+  EXPECT_TRUE(IsWindow(host_));  // the host lives on; only the pane is gone
+  EXPECT_EQ(recorder_.CallsTo("PostMessageA").size(), 1u);
+}
+
+TEST_F(PreviewPane, TheMessageLoopEndsOnceThePaneIsGone) {
+  HWND pane = ShowIn(152, 112);
+  ASSERT_NE(pane, nullptr);
+  // The host closes the pane a little later, from outside the pane's own handlers.
+  SetTimer(host_, 1, 100, [](HWND host, UINT, UINT_PTR id, DWORD) {
+    KillTimer(host, id);
+    PostMessageW(FindWindowExW(host, nullptr, nullptr, L"Preview Window"), WM_CLOSE, 0, 0);
+  });
+  ScopedPlatform use(recorder_);
+  forms::Process::RunUntilNoForms();
+  EXPECT_EQ(forms::Form::LoadedCount(), 0);
+}
+
+TEST_F(PreviewPane, NeverTouchesTheCursor) {
+  ASSERT_NE(ShowIn(200, 150), nullptr);
+  {
+    ScopedPlatform use(recorder_);
+    DestroyWindow(host_);
+    host_ = nullptr;
+    Pump(50);
+  }
+  EXPECT_FALSE(recorder_.calls.empty());
+  EXPECT_EQ(recorder_.CallsTo("ShowCursor"), std::vector<std::string>{});
+  EXPECT_EQ(recorder_.CallsTo("SetParent").size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvane
