@@ -1,26 +1,187 @@
 #include "zoph_p.h"
 
-#include "../../startup/forms/form.h"
+#include <string>
+
+#include "../../startup/forms/process.h"
+#include "../../startup/forms/screen.h"
+#include "../../startup/platform.h"
+#include "../../startup/steps.h"
+#include "../../startup/zoph_b.h"
+#include "../placement.h"
+#include "../shading.h"
+#include "../zoom_origin.h"
+// windows.h names a system cursor IDC_HAND too; the resource script's own name wins here.
+#undef IDC_HAND
+#include "resource_ids.h"
 
 namespace orvane {
 namespace {
 
-// A stand-in until the dialog lands: an empty grey window with the dialog's title.
-class Zoph_P final : public forms::Form {
+// Places and sizes are designed in twips; the form's scale is pixels.
+Single PxX(Single twips) {
+  return twips / forms::Screen::TwipsPerPixelX();
+}
+Single PxY(Single twips) {
+  return twips / forms::Screen::TwipsPerPixelY();
+}
+
+const forms::Font kGothic{
+    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF",  // ＭＳ Ｐゴシック
+    .size = 9.75f,
+    .charset = 128};
+
+forms::Font Underlined(forms::Font font) {
+  font.underline = true;
+  return font;
+}
+
+HICON ProgramIcon() {
+  return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
+}
+
+HCURSOR HandCursor() {
+  return LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND));
+}
+
+// The caption as the shell's ANSI entry point takes it.
+std::string AnsiText(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), ansi.data(), size,
+                      nullptr, nullptr);
+  return ansi;
+}
+
+// The shading's view of the form: its client area in pixels and its back buffer.
+class FormCanvas final : public ShadingCanvas {
  public:
-  Zoph_P()
-      : Form(forms::FormSettings{.caption = L"Orvane(Screen Saver)",
-                                 .border = forms::BorderStyle::FixedSingle,
-                                 .controlBox = true,
-                                 .backColor = RGB(128, 128, 128),
-                                 .clientWidth = 7155,
-                                 .clientHeight = 4860}) {}
+  explicit FormCanvas(forms::Form& form) : form_(form) {}
+  Single ScaleWidth() override { return form_.ScaleWidth(); }
+  Single ScaleHeight() override { return form_.ScaleHeight(); }
+  void DrawLine(Single x1, Single y1, Single x2, Single y2, Long colour) override {
+    form_.DrawLine(x1, y1, x2, y2, static_cast<COLORREF>(colour));
+  }
+
+ private:
+  forms::Form& form_;
 };
 
 }  // namespace
 
+Zoph_P::Zoph_P()
+    : Form(forms::FormSettings{.caption = L"Orvane(Screen Saver)",
+                               .border = forms::BorderStyle::FixedSingle,
+                               .controlBox = true,
+                               .showInTaskbar = false,
+                               .autoRedraw = true,
+                               .backColor = RGB(128, 128, 128),
+                               .clientWidth = 7155,
+                               .clientHeight = 4860,
+                               .icon = ProgramIcon()}),
+      Display(*this, "Display",
+              forms::PictureBoxSettings{.left = PxX(180),
+                                        .top = PxY(180),
+                                        .width = PxX(6750),
+                                        .height = PxY(3930),
+                                        .autoRedraw = true,
+                                        .autoSize = true,
+                                        .backColor = RGB(0, 0, 0),
+                                        .picture = forms::Picture::FromResource(IDR_PHOTO_JPG)}),
+      lbl_URL(*this, "lbl_URL",
+              forms::LabelSettings{.left = PxX(180),
+                                   .top = PxY(4440),
+                                   .width = PxX(3210),
+                                   .height = PxY(195),
+                                   .caption = kHomePage,
+                                   .foreColor = RGB(255, 255, 255),
+                                   .font = Underlined(kGothic),
+                                   .transparent = true,
+                                   .autoSize = true,
+                                   .cursor = HandCursor()}),
+      lbl9_(*this, "lbl(9)",
+            forms::LabelSettings{.left = PxX(180),
+                                 .top = PxY(4200),
+                                 .width = PxX(2475),
+                                 .height = PxY(195),
+                                 .caption = L"Designed by Telvik Ver.1.0.0",
+                                 .foreColor = RGB(255, 255, 255),
+                                 .font = kGothic,
+                                 .transparent = true,
+                                 .autoSize = true}) {
+  Timer1.onTick = [this] { Timer1_Timer(); };
+  lbl_URL.onClick = [this] { lbl_URL_Click(); };
+}
+
+Zoph_P::~Zoph_P() = default;
+
+forms::Label& Zoph_P::lbl(Integer index) {
+  if (index != 9) throw StepFailed{};  // no such element of the array
+  return lbl9_;
+}
+
+void Zoph_P::OnLoad() {
+  Step([&] {
+    Move(static_cast<Single>(DialogLeft(forms::Screen::Width(), Width())),
+         static_cast<Single>(DialogTop(forms::Screen::Height(), Height())));
+  });
+  Step([&] { InitButtons(*this, True, True); });
+  Step([&] { Timer1.SetEnabled(true); });
+  Step([&] { TakeZoomOrigin(); });
+  Step([&] { Zoph_B::ZoomOpen(hWnd()); });
+  Step([&] { forms::Screen::SetMousePointer(forms::MousePointer::Default); });
+}
+
+void Zoph_P::OnUnload() {
+  demo.Running = False;
+  Zoph_B::ZoomClose(hWnd());
+  // The form's timer goes with the form.
+  Timer1.SetEnabled(false);
+}
+
+void Zoph_P::OnResize() {
+  FormCanvas canvas(*this);
+  ShadeBackground(canvas);
+}
+
+void Zoph_P::Cmd_Can_Click() {
+  demo.Running = False;
+  Unload();
+  EndProcess();
+}
+
+void Zoph_P::lbl_URL_Click() {
+  forms::Screen::SetMousePointer(forms::MousePointer::Hourglass);
+  const std::string address = AnsiText(lbl_URL.Caption());
+  Api().ShellExecuteA(hWnd(), "open", address.c_str(), "", "", kSwShowNormal);
+  forms::Screen::SetMousePointer(forms::MousePointer::Default);
+}
+
+void Zoph_P::Timer1_Timer() {
+  Step([&] { Timer1.SetEnabled(false); });
+  // Drawing now goes straight to the window, so every block shows at once.
+  Step([&] { Display.SetAutoRedraw(false); });
+  StartDemo(demo);
+  while (demo.Running == True) {
+    PickBlock(demo, Display.Width(), Display.Height());
+    Step([&] {
+      const BlockCopy block = PickedCopy(demo);
+      Api().BitBlt(Display.hDC(), block.destX, block.destY, block.width, block.height,
+                   Display.hDC(), block.srcX, block.srcY, kSrcCopy);
+    });
+    forms::Process::DoEvents();
+  }
+}
+
+void InitButtons(forms::Container& form, Boolean initialise, Boolean enable) {
+  (void)form;
+  (void)initialise;
+  (void)enable;
+}
+
 void ShowSettingsDialog() {
-  static Zoph_P form;
+  Zoph_P form;
   form.ShowModal();
 }
 

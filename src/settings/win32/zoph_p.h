@@ -1,7 +1,47 @@
-// The settings dialog.
+// The settings dialog: an about box with a shaded background, a live miniature of the storm on
+// a photograph, a credit line, a link to the maker's home page and an Exit button.
 #pragma once
 
+#include "../../startup/forms/form.h"
+#include "../../startup/forms/label.h"
+#include "../../startup/forms/picture_box.h"
+#include "../../startup/forms/timer.h"
+#include "../demo.h"
+
 namespace orvane {
+
+// The maker's home page, shown by the link and opened by the shell.
+inline constexpr const wchar_t* kHomePage = L"http://www.example.com/telvik/";
+
+class Zoph_P final : public forms::Form {
+ public:
+  Zoph_P();
+  ~Zoph_P() override;
+
+  forms::Timer Timer1{1000, true};
+  forms::PictureBox Display;
+  forms::Label lbl_URL;
+  // Element 9, the only one, of the label array lbl.
+  forms::Label& lbl(Integer index);
+
+  // The form's variables: Running and the demo's block and drift values.
+  DemoState demo;
+
+ protected:
+  void OnLoad() override;
+  void OnUnload() override;
+  void OnResize() override;
+
+ private:
+  void Cmd_Can_Click();
+  void lbl_URL_Click();
+  void Timer1_Timer();
+
+  forms::Label lbl9_;
+};
+
+// Walks the form's controls: every Command is initialised, or else enabled or disabled.
+void InitButtons(forms::Container& form, Boolean initialise, Boolean enable);
 
 // Shows the about box modally, without an owner; returns when it is gone.
 void ShowSettingsDialog();

@@ -1,0 +1,315 @@
+// The settings dialog on real windows: its layout, its handlers, the background in its back
+// buffer and the demo on its photograph. The seam records every call and keeps the shell and
+// the end of the process from happening.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "recording_platform.h"
+#include "settings/placement.h"
+#include "settings/win32/zoph_p.h"
+#include "startup/forms/process.h"
+#include "startup/forms/screen.h"
+#include "startup/steps.h"
+#include "startup/zoph_b.h"
+#undef IDC_HAND
+#include "resource_ids.h"
+
+namespace orvane {
+namespace {
+
+using testing::ProcessExited;
+using testing::RecordingPlatform;
+
+COLORREF PixelOf(const forms::PicturePtr& picture, int x, int y) {
+  return GetPixel(picture->dc(), x, y);
+}
+
+// What a window shows now, copied from its own device context.
+struct Snapshot {
+  forms::PicturePtr picture;
+  COLORREF At(int x, int y) const { return GetPixel(picture->dc(), x, y); }
+};
+
+Snapshot Capture(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  Snapshot shot{forms::Picture::Blank(client.right, client.bottom)};
+  HDC dc = GetDC(hwnd);
+  BitBlt(shot.picture->dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd, dc);
+  return shot;
+}
+
+int Pixels(Single twips, Single twipsPerPixel) {
+  return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+}
+
+void ClickAt(HWND hwnd, int x, int y) {
+  const LPARAM at = MAKELPARAM(x, y);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+class SettingsDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Zoph_B::ZoomOriginX = 0;
+    Zoph_B::ZoomOriginY = 0;
+  }
+  void TearDown() override {
+    if (form->loaded()) form->Unload();
+    forms::Process::DoEvents();
+  }
+
+  // Runs once, this long after it is made, from inside whatever processes messages then.
+  struct Later {
+    forms::Timer timer;
+    explicit Later(unsigned ms, std::function<void()> action) : timer(ms, true) {
+      timer.onTick = [this, action] {
+        timer.SetEnabled(false);
+        action();
+      };
+    }
+  };
+
+  RecordingPlatform platform = [] {
+    RecordingPlatform p;
+    p.exitThrows = true;
+    return p;
+  }();
+  ScopedPlatform use{platform};
+  std::unique_ptr<Zoph_P> form = std::make_unique<Zoph_P>();
+};
+
+TEST_F(SettingsDialog, LayoutAsDesigned) {
+  form->Load();
+  HWND hwnd = form->hwnd();
+  ASSERT_NE(hwnd, nullptr);
+  wchar_t caption[64] = {};
+  GetWindowTextW(hwnd, caption, 64);
+  EXPECT_STREQ(caption, L"Orvane(Screen Saver)");
+
+  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_EQ(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_NE(GetWindow(hwnd, GW_OWNER), nullptr);  // owned by a hidden window: no taskbar button
+
+  const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0)), icon);
+
+  const Single tx = forms::Screen::TwipsPerPixelX(), ty = forms::Screen::TwipsPerPixelY();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, Pixels(7155, tx));
+  EXPECT_EQ(client.bottom, Pixels(4860, ty));
+  EXPECT_EQ(form->ScaleWidth(), static_cast<Single>(Pixels(7155, tx)));
+
+  EXPECT_FLOAT_EQ(form->Display.Left(), 180 / tx);
+  EXPECT_FLOAT_EQ(form->Display.Top(), 180 / ty);
+  ASSERT_NE(form->Display.Picture(), nullptr);
+  EXPECT_EQ(form->Display.Width(), static_cast<Single>(form->Display.Picture()->width()));
+  EXPECT_EQ(form->Display.Height(), static_cast<Single>(form->Display.Picture()->height()));
+  EXPECT_EQ(form->Display.Picture()->width(), 450);
+  EXPECT_EQ(form->Display.Picture()->height(), 262);
+  EXPECT_TRUE(form->Display.AutoRedraw());
+
+  const forms::Label& url = form->lbl_URL;
+  EXPECT_EQ(url.Caption(), L"http://www.example.com/telvik/");
+  EXPECT_EQ(url.Caption(), std::wstring(kHomePage));
+  EXPECT_FLOAT_EQ(url.Left(), 180 / tx);
+  EXPECT_FLOAT_EQ(url.Top(), 4440 / ty);
+  EXPECT_EQ(url.ForeColor(), RGB(255, 255, 255));
+  EXPECT_TRUE(url.Transparent());
+  EXPECT_TRUE(url.AutoSize());
+  EXPECT_EQ(url.Font().name, L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF");
+  EXPECT_EQ(url.Font().size, 9.75f);
+  EXPECT_EQ(url.Font().charset, 128);
+  EXPECT_TRUE(url.Font().underline);
+  EXPECT_EQ(url.MouseCursor(), LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND)));
+  EXPECT_NE(url.MouseCursor(), nullptr);
+
+  forms::Label& credit = form->lbl(9);
+  EXPECT_EQ(credit.Caption(), L"Designed by Telvik Ver.1.0.0");
+  EXPECT_FLOAT_EQ(credit.Left(), 180 / tx);
+  EXPECT_FLOAT_EQ(credit.Top(), 4200 / ty);
+  EXPECT_EQ(credit.ForeColor(), RGB(255, 255, 255));
+  EXPECT_TRUE(credit.Transparent());
+  EXPECT_FALSE(credit.Font().underline);
+  EXPECT_EQ(credit.Font().charset, 128);
+  EXPECT_THROW(form->lbl(0), StepFailed);
+
+  EXPECT_EQ(form->Timer1.Interval(), 1000u);
+  EXPECT_TRUE(form->Timer1.Enabled());
+}
+
+TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
+  SetCursorPos(100, 200);
+  forms::Screen::SetMousePointer(forms::MousePointer::Hourglass);
+  form->Load();
+  const Single tx = forms::Screen::TwipsPerPixelX(), ty = forms::Screen::TwipsPerPixelY();
+  RECT window{};
+  GetWindowRect(form->hwnd(), &window);
+  const Single width = static_cast<Single>(window.right - window.left) * tx;
+  const Single height = static_cast<Single>(window.bottom - window.top) * ty;
+  EXPECT_EQ(window.left,
+            Pixels(static_cast<Single>(DialogLeft(forms::Screen::Width(), width)), tx));
+  EXPECT_EQ(window.top,
+            Pixels(static_cast<Single>(DialogTop(forms::Screen::Height(), height)), ty));
+
+  EXPECT_EQ(Zoph_B::ZoomOriginX, 100);
+  EXPECT_EQ(Zoph_B::ZoomOriginY, 200);
+  const std::string hwnd = std::to_string(form->hWnd());
+  const std::string rect = "(" + std::to_string(window.left) + " " + std::to_string(window.top) +
+                           " " + std::to_string(window.right) + " " +
+                           std::to_string(window.bottom) + ")";
+  std::vector<std::string> zoom;
+  for (const std::string& call : platform.calls) {
+    if (call.rfind("GetCursorPos", 0) == 0 || call.rfind("GetWindowRect", 0) == 0 ||
+        call.rfind("DrawAnimatedRects", 0) == 0) {
+      zoom.push_back(call);
+    }
+  }
+  const std::vector<std::string> expected{
+      "GetCursorPos()", "GetWindowRect(" + hwnd + ")",
+      "DrawAnimatedRects(" + hwnd + ", 3, (100 200 100 200), " + rect + ")"};
+  EXPECT_EQ(zoom, expected);
+  EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
+  EXPECT_FALSE(IsWindowVisible(form->hwnd()));  // the zoom ends where the dialog then shows
+
+  // The closing zoom returns to the point of the load, wherever the cursor is now.
+  SetCursorPos(500, 500);
+  platform.calls.clear();
+  form->Unload();
+  EXPECT_EQ(platform.CallsTo("DrawAnimatedRects"),
+            std::vector<std::string>{"DrawAnimatedRects(" + hwnd + ", 3, " + rect +
+                                     ", (100 200 100 200))"});
+  EXPECT_EQ(form->demo.Running, False);
+}
+
+TEST_F(SettingsDialog, BackgroundIsShadedUnderTheControls) {
+  form->Show();
+  const forms::PicturePtr buffer = form->surface().Image();
+  ASSERT_NE(buffer, nullptr);
+  const int height = static_cast<int>(form->ScaleHeight());
+  ASSERT_EQ(height, 324);  // the table below holds for 324 rows
+  // Column 470 is right of the photograph and of the button.
+  struct Row {
+    int y;
+    COLORREF colour;
+  };
+  const Row rows[] = {{0, RGB(0, 0, 30)},        {1, RGB(2, 2, 32)},     {27, RGB(57, 57, 87)},
+                      {162, RGB(220, 220, 250)}, {297, RGB(57, 57, 87)}, {323, RGB(2, 2, 32)}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(PixelOf(buffer, 470, row.y), row.colour) << "row " << row.y;
+    EXPECT_EQ(PixelOf(buffer, 0, row.y), row.colour) << "row " << row.y;
+  }
+  // Around the transparent labels' text the shading shows through on the window.
+  UpdateWindow(form->hwnd());
+  const Snapshot shown = Capture(form->hwnd());
+  const RECT credit = form->lbl(9).Bounds();
+  int shaded = 0, white = 0;
+  for (int x = credit.left; x < credit.right; ++x) {
+    const int y = credit.top + (credit.bottom - credit.top) / 2;
+    const COLORREF pixel = shown.At(x, y);
+    if (pixel == PixelOf(buffer, x, y)) ++shaded;
+    if (pixel == RGB(255, 255, 255)) ++white;
+  }
+  EXPECT_GT(shaded, (credit.right - credit.left) / 3);
+  EXPECT_GT(white, 0);
+}
+
+TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
+  const forms::PicturePtr photo = form->Display.Picture();
+  ASSERT_NE(photo, nullptr);
+  std::size_t blocksBeforeFirstTick = 1;
+  Later early(500, [&] { blocksBeforeFirstTick = platform.CallsTo("BitBlt").size(); });
+  Snapshot during;
+  Integer runningWhileOpen = 0;
+  Later close(2000, [&] {
+    during = Capture(form->Display.hwnd());
+    runningWhileOpen = form->demo.Running;
+    // As the close button does: the system's close command, then WM_CLOSE.
+    PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+  form->ShowModal();
+
+  EXPECT_FALSE(form->loaded());
+  EXPECT_EQ(form->hwnd(), nullptr);
+  EXPECT_EQ(blocksBeforeFirstTick, 0u);
+  EXPECT_EQ(runningWhileOpen, True);
+  EXPECT_EQ(form->demo.Running, False);
+  EXPECT_FALSE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->Display.AutoRedraw());
+  EXPECT_EQ(platform.CallsTo("ExitProcess").size(), 0u);  // Main ends the process, not the dialog
+
+  const auto blits = platform.CallsTo("BitBlt");
+  ASSERT_GT(blits.size(), 100u);
+  int checked = 0;
+  for (const std::string& call : blits) {
+    long dest = 0, src = 0;
+    int x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0;
+    unsigned long rop = 0;
+    ASSERT_EQ(std::sscanf(call.c_str(), "BitBlt(%ld, %d, %d, %d, %d, %ld, %d, %d, %lu)", &dest, &x,
+                          &y, &w, &h, &src, &sx, &sy, &rop),
+              9)
+        << call;
+    EXPECT_EQ(dest, src);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    EXPECT_LT(x, sx);
+    EXPECT_GE(x, sx - 3);
+    EXPECT_LE(std::abs(y - sy), 1);
+    EXPECT_LE(sx, 434);
+    EXPECT_LE(sy, 246);
+    EXPECT_EQ(rop, static_cast<unsigned long>(SRCCOPY));
+    if (++checked == 2000) break;
+  }
+
+  // The photograph smeared, its rightmost column untouched.
+  int changed = 0, rightmostChanged = 0;
+  for (int y = 0; y < 262; ++y) {
+    for (int x = 0; x < 449; x += 3) changed += during.At(x, y) != PixelOf(photo, x, y);
+    rightmostChanged += during.At(449, y) != PixelOf(photo, 449, y);
+  }
+  EXPECT_GT(changed, 500);
+  EXPECT_EQ(rightmostChanged, 0);
+
+  // The closing zoom played after the demo stopped drawing.
+  const auto zoom = platform.CallsTo("DrawAnimatedRects");
+  EXPECT_EQ(zoom.size(), 2u);
+}
+
+TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
+  std::vector<forms::MousePointer> pointerDuringCall;
+  platform.shellExecute = [&](const char*) -> std::intptr_t {
+    pointerDuringCall.push_back(forms::Screen::GetMousePointer());
+    return 2;  // SE_ERR_FNF: nothing registered; the pointer still comes back
+  };
+  form->Show();
+  const RECT link = form->lbl_URL.Bounds();
+  ClickAt(form->hwnd(), (link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  const std::string hwnd = std::to_string(form->hWnd());
+  EXPECT_EQ(platform.CallsTo("ShellExecuteA"),
+            std::vector<std::string>{"ShellExecuteA(" + hwnd +
+                                     ", open, http://www.example.com/telvik/, , , 1)"});
+  EXPECT_EQ(pointerDuringCall, std::vector<forms::MousePointer>{forms::MousePointer::Hourglass});
+  EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
+
+  // The credit line is no link.
+  const RECT credit = form->lbl(9).Bounds();
+  ClickAt(form->hwnd(), (credit.left + credit.right) / 2, (credit.top + credit.bottom) / 2);
+  EXPECT_EQ(platform.CallsTo("ShellExecuteA").size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvane
