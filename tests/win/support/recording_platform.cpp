@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "fake_platform.h"
 #include "startup/win32/platform_win32.h"
 
 namespace orvane::testing {
@@ -139,6 +140,7 @@ void RecordingPlatform::Sleep(std::uint32_t milliseconds) {
 
 void RecordingPlatform::ExitProcess(std::uint32_t exitCode) {
   calls.push_back(Line("ExitProcess", exitCode));
+  if (exitThrows) throw ProcessExited{exitCode};
   Real().ExitProcess(exitCode);
   std::abort();  // never reached: Windows does not return from ExitProcess
 }
@@ -154,6 +156,7 @@ std::intptr_t RecordingPlatform::ShellExecuteA(Long hwnd, const char* operation,
                                                int showCommand) {
   calls.push_back(Line("ShellExecuteA", hwnd, Text(operation), Text(file), Text(parameters),
                        Text(directory), showCommand));
+  if (shellExecute) return shellExecute(file);
   return Real().ShellExecuteA(hwnd, operation, file, parameters, directory, showCommand);
 }
 

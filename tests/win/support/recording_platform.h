@@ -2,6 +2,8 @@
 // behind, in the form the scripted fake uses ("ShowCursor(0)", "PostMessageA(1234, 16, 0, 0)").
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ namespace orvane::testing {
 class RecordingPlatform final : public Platform {
  public:
   std::vector<std::string> calls;
+
+  // Answers for the two calls that a test program cannot let through (the shell would start a
+  // browser; ExitProcess would end the tests). Unset, the calls go on to Windows.
+  std::function<std::intptr_t(const char* file)> shellExecute;
+  bool exitThrows = false;  // ExitProcess throws testing::ProcessExited instead
 
   // Every call whose line starts with the prefix.
   std::vector<std::string> CallsTo(const std::string& prefix) const;
