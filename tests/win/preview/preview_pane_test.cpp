@@ -133,6 +133,11 @@ struct Mismatches {
   }
 };
 
+void CALLBACK CloseThePane(HWND host, UINT, UINT_PTR id, DWORD) {
+  KillTimer(host, id);
+  PostMessageW(FindWindowExW(host, nullptr, nullptr, L"Preview Window"), WM_CLOSE, 0, 0);
+}
+
 class PreviewPane : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -260,10 +265,7 @@ TEST_F(PreviewPane, TheMessageLoopEndsOnceThePaneIsGone) {
   HWND pane = ShowIn(152, 112);
   ASSERT_NE(pane, nullptr);
   // The host closes the pane a little later, from outside the pane's own handlers.
-  SetTimer(host_, 1, 100, [](HWND host, UINT, UINT_PTR id, DWORD) {
-    KillTimer(host, id);
-    PostMessageW(FindWindowExW(host, nullptr, nullptr, L"Preview Window"), WM_CLOSE, 0, 0);
-  });
+  SetTimer(host_, 1, 100, CloseThePane);
   ScopedPlatform use(recorder_);
   forms::Process::RunUntilNoForms();
   EXPECT_EQ(forms::Form::LoadedCount(), 0);
