@@ -1,0 +1,99 @@
+// The Command button's states: hover, focus and press select the skin; a release raises Click.
+// While the control is disabled no handler changes anything.
+#include "command_core.h"
+#include "startup/steps.h"
+
+namespace orvane::button {
+namespace {
+
+constexpr int kLeftButton = 1;
+
+}  // namespace
+
+void CommandCore::Initialize() {
+  Step([&] { buttonState_ = 1; });
+  Step([&] { host_.SetTimerEnabled(true); });
+  Step([&] { host_.SetTimerInterval(kHoverPollMs); });
+}
+
+void CommandCore::OnMouseMove(int, int, Single, Single) {
+  if (Disabled()) return;
+  if (buttonState_ == 1) {
+    buttonState_ = 2;
+    Step([&] { PaintSkin(Skin::HighLight); });
+  }
+  if (buttonState_ == 3 && mouseIsDown_ == False) {
+    buttonState_ = 4;
+    Step([&] { PaintSkin(Skin::HighLightSelect); });
+  }
+}
+
+void CommandCore::OnMouseDown(int button, int, Single, Single) {
+  if (Disabled()) return;
+  if (button == kLeftButton) {
+    Step([&] { PaintSkin(Skin::Pressed); });
+    mouseIsDown_ = True;
+  }
+}
+
+void CommandCore::OnMouseUp(int button, int, Single, Single) {
+  if (Disabled()) return;
+  if (button == kLeftButton) {
+    mouseIsDown_ = False;
+    if (buttonState_ == 2) {
+      Step([&] { PaintSkin(Skin::Normal); });
+    } else if (buttonState_ == 4) {
+      Step([&] { PaintSkin(Skin::HighLightSelect); });
+    }
+  }
+  // Any button: a release that is not judged outside (state 3) is a click.
+  if (buttonState_ != 3 && enabled_ != False) Step([&] { host_.RaiseClick(); });
+}
+
+void CommandCore::OnGotFocus() {
+  if (Disabled()) return;
+  if (buttonState_ != 2) {
+    buttonState_ = 3;
+    Step([&] { PaintSkin(Skin::Selected); });
+  }
+  if (buttonState_ == 2) {
+    buttonState_ = 4;
+    Step([&] { PaintSkin(Skin::Pressed); });
+  }
+}
+
+void CommandCore::OnLostFocus() {
+  if (Disabled()) return;
+  if (buttonState_ != 1) {
+    buttonState_ = 1;
+    Step([&] { PaintSkin(Skin::Normal); });
+  }
+}
+
+void CommandCore::LeaveHover() {
+  if (Disabled()) return;
+  if (buttonState_ == 2) {
+    buttonState_ = 1;
+    Step([&] { PaintSkin(Skin::Normal); });
+  } else if (buttonState_ == 4) {
+    buttonState_ = 3;
+    Step([&] { PaintSkin(Skin::Selected); });
+  }
+}
+
+void CommandCore::OnTimerTick() {
+  Point pointer;
+  Long under = 0;
+  Step([&] { Api().GetCursorPos(&pointer); });
+  Step([&] { under = Api().WindowFromPoint(pointer); });
+  // Over the form: the hover has ended. A parent handle that cannot be read counts as that.
+  if (Holds([&] { return under == host_.ParentHwnd(); })) {
+    Step([&] { LeaveHover(); });
+    return;
+  }
+  if (Holds([&] { return under != host_.OwnHwnd() && under != host_.ParentHwnd(); })) {
+    Step([&] { LeaveHover(); });
+  }
+}
+
+}  // namespace orvane::button
