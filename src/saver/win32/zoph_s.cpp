@@ -1,37 +1,145 @@
 #include "zoph_s.h"
 
-#include "../../startup/forms/form.h"
-#include "../../startup/forms/process.h"
-#include "../../startup/forms/screen.h"
+#include <memory>
+
+#include "saver/screen_size.h"
+#include "saver_form.h"
+#include "startup/forms/process.h"
+#include "startup/forms/screen.h"
+#include "startup/platform.h"
+#include "startup/steps.h"
 
 namespace orvane {
 namespace {
 
-// A stand-in until the storm lands: a black full-screen form that ends at a key or a click.
-class Zoph_S final : public forms::Form {
- public:
-  Zoph_S() : Form(forms::FormSettings{.caption = L"Orvane_main", .keyPreview = true}) {}
+// The reference through which the saver was loaded; the storm lets go of it when it ends.
+Zoph_S* loadedSaver = nullptr;
 
- protected:
-  void OnLoad() override {
-    SetWidth(forms::Screen::Width());
-    SetHeight(forms::Screen::Height());
-    Move(0, 0);
-    Show();
-    for (;;) {
-      forms::Process::DoEvents();
-      Sleep(10);
-    }
-  }
-  void OnKeyDown(int, int) override { forms::Process::End(); }
-  void OnClick() override { forms::Process::End(); }
-};
+forms::FormSettings SaverSettings() {
+  forms::FormSettings s;
+  s.caption = L"Orvane_main";  // the title by which a second start finds the running saver
+  s.border = forms::BorderStyle::None;
+  s.controlBox = false;
+  s.showInTaskbar = false;
+  s.keyPreview = true;
+  s.autoRedraw = true;
+  s.backColor = GetSysColor(COLOR_WINDOW);
+  s.left = 0;
+  s.top = 0;
+  s.clientWidth = 3315;
+  s.clientHeight = 2040;
+  return s;
+}
 
 }  // namespace
 
+Zoph_S::Zoph_S() : Form(SaverSettings()) {
+  Display.onClick = [this] { OnDisplayClick(); };
+}
+
+forms::PictureBoxSettings Zoph_S::DesignedBox(Single left, bool visible) {
+  forms::PictureBoxSettings s;
+  s.left = left;
+  s.top = 16;
+  s.width = 69;
+  s.height = 61;
+  s.visible = visible;
+  s.autoRedraw = true;  // Master's never-visible bitmap holds the snapshot
+  s.backColor = RGB(0, 0, 0);
+  return s;
+}
+
+void Zoph_S::OnLoad() {
+  ShowSnapshot();
+  RunStorm();
+}
+
+void Zoph_S::ShowSnapshot() {
+  using forms::Screen::Height;
+  using forms::Screen::Width;
+  Step([&] { SetWidth(Width()); });
+  Step([&] { SetHeight(Height()); });
+  Step([&] { storm_.ScreenW = saver::ScreenPixels(Width(), forms::Screen::TwipsPerPixelX()); });
+  Step([&] { storm_.ScreenH = saver::ScreenPixels(Height(), forms::Screen::TwipsPerPixelY()); });
+  Step([&] { Display.SetWidth(storm_.ScreenW); });
+  Step([&] { Display.SetHeight(storm_.ScreenH); });
+  Step([&] { Master.SetWidth(storm_.ScreenW); });
+  Step([&] { Master.SetHeight(storm_.ScreenH); });
+  Step([&] { Move(0, 0); });
+  Step([&] { Display.Move(0, 0); });
+
+  // One copy of the whole screen, before the form is first shown, into Master's back buffer;
+  // Display shows that same bitmap as its picture.
+  Long desktop = 0;
+  Long desktopDc = 0;
+  Step([&] { desktop = Api().GetDesktopWindow(); });
+  Step([&] { desktopDc = Api().GetDC(desktop); });
+  Step([&] {
+    const Long master = Master.hDC();
+    Api().BitBlt(master, 0, 0, storm_.ScreenW, storm_.ScreenH, desktopDc, 0, 0, kSrcCopy);
+  });
+  Step([&] { Display.SetPicture(Master.Image()); });
+  Step([&] { Api().ReleaseDC(desktop, desktopDc); });
+
+  Step([&] { SetWindowStateNormal(); });
+  Step([&] { Show(); });
+  Step([] { forms::Process::DoEvents(); });
+}
+
+void Zoph_S::RunStorm() {
+  StartStorm();
+  while (storm_.Running == True) StormPass();
+  // Not reached while the process lives: leaving the saver ends it inside a pass.
+  loadedSaver = nullptr;
+  Step([&] { Unload(); });
+}
+
+void Zoph_S::StartStorm() {
+  // From now on the copies go straight to the window; a repaint shows the clean snapshot.
+  Step([&] { Display.SetAutoRedraw(false); });
+  saver::StartStorm(storm_);
+}
+
+void Zoph_S::StormPass() {
+  const saver::PassDrawing drawing = saver::StormPass(storm_);
+  if (drawing.snapshot) Step([&] { Draw(*drawing.snapshot); });
+  if (drawing.block) Step([&] { Draw(*drawing.block); });
+  if (drawing.sweepEnded) {
+    Step([&] { ShowCleanSnapshot(); });
+    Step([] { Api().Sleep(saver::kSweepPauseMilliseconds); });
+  }
+  Step([] { forms::Process::DoEvents(); });
+  saver::CountPass(storm_);
+}
+
+// The device contexts are read afresh for every copy, the destination's first.
+void Zoph_S::Draw(const saver::SnapshotCopy& copy) {
+  const Long destination = Display.hDC();
+  const Long source = Master.hDC();
+  Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
+}
+
+void Zoph_S::Draw(const saver::BlockCopy& copy) {
+  const Long destination = Display.hDC();
+  const Long source = Display.hDC();
+  Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, copy.srcX, copy.srcY,
+               kSrcCopy);
+}
+
+void Zoph_S::ShowCleanSnapshot() {
+  Display.SetPicture(Master.Image());
+  // Painted now rather than after the pause, so that the clean picture is what the pause shows.
+  UpdateWindow(Display.hwnd());
+}
+
+std::u16string Zoph_S::CommandText() {
+  return forms::Process::CommandText();
+}
+
 void LoadSaverForm() {
-  static Zoph_S form;
-  form.Load();
+  const auto form = std::make_unique<Zoph_S>();
+  loadedSaver = form.get();
+  form->Load();
 }
 
 }  // namespace orvane

@@ -1,0 +1,57 @@
+// The saver's form: the desktop snapshot on a borderless full-screen form, the storm over it,
+// and the keys and clicks that end it.
+#pragma once
+
+#include <string>
+
+#include "saver/end_saver.h"
+#include "saver/storm.h"
+#include "startup/forms/form.h"
+#include "startup/forms/picture_box.h"
+
+namespace orvane {
+
+class Zoph_S : public forms::Form, private saver::LeavingForm {
+ public:
+  Zoph_S();
+
+  // The visible surface that the storm draws on, and the hidden one that keeps the snapshot;
+  // both at their designed places until the load handler sizes them.
+  forms::PictureBox Display{*this, "Display", DesignedBox(16, true)};
+  forms::PictureBox Master{*this, "Master", DesignedBox(96, false)};
+
+  // The start steps, then one pass after the other while Running is exactly True.
+  void RunStorm();
+  // The start steps alone, and one pass; RunStorm is made of them.
+  void StartStorm();
+  void StormPass();
+
+  const saver::Storm& storm() const { return storm_; }
+
+ protected:
+  // Load handler: snapshot, show, then the storm, which does not return while the saver runs.
+  void OnLoad() override;
+  // The load handler up to the storm: sizes, the snapshot, the first showing.
+  void ShowSnapshot();
+
+  void OnKeyDown(int, int) override { EndSaver(); }
+  void OnKeyPress(int) override { EndSaver(); }
+  void OnClick() override { EndSaver(); }
+  void OnDisplayClick() { EndSaver(); }
+
+  // saver::LeavingForm
+  std::u16string CommandText() override;
+  Long WindowHandle() override { return hWnd(); }
+  void UnloadForm() override { Unload(); }
+
+  saver::Storm storm_;
+
+ private:
+  static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
+  void EndSaver() { saver::EndSaver(storm_.Running, *this); }
+  void Draw(const saver::SnapshotCopy& copy);
+  void Draw(const saver::BlockCopy& copy);
+  void ShowCleanSnapshot();
+};
+
+}  // namespace orvane
