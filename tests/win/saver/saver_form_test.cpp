@@ -1,0 +1,273 @@
+// The saver form on a real window: its layout, the snapshot it takes of the desktop, and the keys
+// and clicks that end it, through the seam so that nothing really ends or hides.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "saver_support.h"
+#include "startup/win32/modes.h"
+#include "startup/zoph_b.h"
+
+namespace orvane {
+namespace {
+
+using testing::DrawingPlatform;
+using testing::Pixels;
+using testing::ProcessExited;
+
+LRESULT CALLBACK NoiseProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    testing::FillNoise(dc, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 11);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A window of noise over all of the screen but its last column: the desktop as the saver finds
+// it. Shown without activation and not quite full-screen, so that Wine keeps it away from a window
+// manager that is not there (that would cost seconds to destroy it).
+HWND ShowNoiseDesktop() {
+  static const ATOM registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = NoiseProcedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"SaverTestDesktop";
+    return RegisterClassW(&wc);
+  }();
+  (void)registered;
+  HWND hwnd = CreateWindowExW(0, L"SaverTestDesktop", L"", WS_POPUP, 0, 0,
+                              GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN),
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  UpdateWindow(hwnd);
+  testing::Pump(100);
+  return hwnd;
+}
+
+class SaverForm : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (saver_ != nullptr && saver_->loaded()) saver_->Unload();
+    saver_.reset();
+    Zoph_B::CursorCount = 0;
+    testing::Pump(20);
+  }
+
+  testing::TestSaver& Load(std::u16string commandText = u"") {
+    saver_ = std::make_unique<testing::TestSaver>();
+    saver_->commandText = std::move(commandText);
+    saver_->Load();
+    return *saver_;
+  }
+
+  // Runs passes until one ends the process, at most the number given; true if one did.
+  bool PassesEnd(int most) {
+    try {
+      for (int i = 0; i < most; ++i) saver_->StormPass();
+    } catch (const ProcessExited&) {
+      return true;
+    }
+    return false;
+  }
+
+  DrawingPlatform platform_;
+  ScopedPlatform usePlatform_{platform_};
+  std::unique_ptr<testing::TestSaver> saver_;
+};
+
+TEST_F(SaverForm, CoversTheScreenBorderlessOutOfTheTaskbar) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  testing::TestSaver& s = Load();
+  EXPECT_EQ(s.storm().ScreenW, width);
+  EXPECT_EQ(s.storm().ScreenH, height);
+  EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), s.hwnd());
+  RECT r{};
+  GetWindowRect(s.hwnd(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, width);
+  EXPECT_EQ(r.bottom, height);
+  const LONG style = GetWindowLongW(s.hwnd(), GWL_STYLE);
+  EXPECT_NE(style & WS_POPUP, 0);
+  EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_SYSMENU), 0);
+  EXPECT_EQ(GetWindowLongW(s.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_NE(GetWindow(s.hwnd(), GW_OWNER), nullptr);  // an owned window has no taskbar button
+  EXPECT_TRUE(IsWindowVisible(s.hwnd()));
+
+  GetWindowRect(s.Display.hwnd(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, width);
+  EXPECT_EQ(r.bottom, height);
+  EXPECT_TRUE(IsWindowVisible(s.Display.hwnd()));
+  // Master keeps its designed place, hidden; only its back buffer is used.
+  EXPECT_FALSE(IsWindowVisible(s.Master.hwnd()));
+  GetWindowRect(s.Master.hwnd(), &r);
+  EXPECT_EQ(r.left, 96);
+  EXPECT_EQ(r.top, 16);
+  EXPECT_EQ(r.right - r.left, width);
+  EXPECT_EQ(r.bottom - r.top, height);
+  EXPECT_TRUE(s.Master.AutoRedraw());
+  EXPECT_TRUE(s.Display.AutoRedraw());  // until the storm starts
+}
+
+TEST_F(SaverForm, TakesOneSnapshotOfTheDesktopBeforeItIsShown) {
+  HWND desktop = ShowNoiseDesktop();
+  const Pixels before = testing::ReadScreen();
+  int changes = 0;  // the reader must see the noise, or the comparisons below prove nothing
+  for (int x = 1; x < before.width; ++x) changes += before.at(x, 100) != before.at(x - 1, 100);
+  ASSERT_GT(changes, before.width * 9 / 10);
+  bool visibleDuringCopy = true;
+  platform_.afterBitBlt = [&](Long, Long) {
+    visibleDuringCopy = IsWindowVisible(FindWindowW(nullptr, L"Orvane_main")) != FALSE;
+  };
+  testing::TestSaver& s = Load();
+  platform_.afterBitBlt = [](Long, Long) {};
+  DestroyWindow(desktop);
+  const int width = s.storm().ScreenW, height = s.storm().ScreenH;
+
+  const Long desktopWindow = Win32Platform().GetDesktopWindow();
+  const auto blits = platform_.CallsTo("BitBlt");
+  ASSERT_EQ(blits.size(), 1u);
+  const auto dcs = platform_.CallsTo("GetDC");
+  ASSERT_EQ(dcs, std::vector<std::string>{"GetDC(" + std::to_string(desktopWindow) + ")"});
+  const auto releases = platform_.CallsTo("ReleaseDC");
+  ASSERT_EQ(releases.size(), 1u);
+  const std::string prefix = "ReleaseDC(" + std::to_string(desktopWindow) + ", ";
+  ASSERT_EQ(releases[0].rfind(prefix, 0), 0u);
+  const std::string desktopDc =
+      releases[0].substr(prefix.size(), releases[0].size() - prefix.size() - 1);
+  EXPECT_EQ(blits[0], "BitBlt(" + std::to_string(s.Master.hDC()) + ", 0, 0, " +
+                          std::to_string(width) + ", " + std::to_string(height) + ", " + desktopDc +
+                          ", 0, 0, 13369376)");
+  EXPECT_FALSE(visibleDuringCopy);
+
+  const Pixels master = testing::ReadDc(s.Master.surface().Dc(), width, height);
+  EXPECT_EQ(testing::Difference(master, before), "");
+  // Display shows that same bitmap, not a copy of it, and it is what the screen shows.
+  EXPECT_EQ(s.Display.Picture(), s.Master.Image());
+  EXPECT_EQ(testing::Difference(testing::ReadWindow(s.Display.hwnd()), before), "");
+}
+
+TEST_F(SaverForm, EveryKeyAndClickEndsItButMouseMovementNever) {
+  struct Input {
+    const char* name;
+    bool onDisplay;
+    UINT messages[2];
+  };
+  // Inputs that must not end it all run on one form, first; each of the others on a form of its
+  // own, since it ends it.
+  const Input staying[] = {
+      {"mouse movement over Display", true, {WM_MOUSEMOVE, WM_MOUSEMOVE}},
+      {"mouse movement over the form", false, {WM_MOUSEMOVE, WM_MOUSEMOVE}},
+      {"a right click", true, {WM_RBUTTONDOWN, WM_RBUTTONUP}},
+      {"a middle click on the form", false, {WM_MBUTTONDOWN, WM_MBUTTONUP}},
+  };
+  const Input ending[] = {
+      {"key down", false, {WM_KEYDOWN, 0}},
+      {"a lone Alt", false, {WM_SYSKEYDOWN, 0}},
+      {"a typed character", false, {WM_CHAR, 0}},
+      {"a key while Display has the focus", true, {WM_KEYDOWN, 0}},
+      {"a click on Display", true, {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+      {"a click on the form", false, {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+  };
+  auto send = [&](const Input& input) {
+    HWND target = input.onDisplay ? saver_->Display.hwnd() : saver_->hwnd();
+    if (input.onDisplay) SetFocus(target);
+    for (UINT msg : input.messages) {
+      if (msg == 0) continue;
+      const bool keyboard = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR;
+      const WPARAM key = msg == WM_CHAR ? 'a' : (msg == WM_SYSKEYDOWN ? VK_MENU : 'Q');
+      PostMessageW(target, msg, keyboard ? key : 0, keyboard ? 1 : MAKELPARAM(200, 150));
+    }
+  };
+  testing::FixedSeedRandom rng;
+  ScopedRandom use(rng);
+  for (bool ends : {false, true}) {
+    const auto& inputs = ends ? std::vector<Input>(std::begin(ending), std::end(ending))
+                              : std::vector<Input>(std::begin(staying), std::end(staying));
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(input.name);
+      if (ends || saver_ == nullptr) {
+        Load().StartStorm();
+        platform_.calls.clear();
+      }
+      send(input);
+      EXPECT_EQ(PassesEnd(50), ends);
+      EXPECT_EQ(saver_->loaded(), !ends);
+      EXPECT_EQ(saver_->exists(), !ends);
+      EXPECT_EQ(saver_->storm().Running, ends ? False : True);
+      EXPECT_EQ(platform_.CallsTo("SystemParametersInfoA").size(), ends ? 1u : 0u);
+      EXPECT_TRUE(platform_.CallsTo("ShowCursor").empty());  // an empty command line
+    }
+    if (!ends) {
+      saver_->Unload();
+      saver_.reset();
+    }
+  }
+}
+
+TEST_F(SaverForm, InTheSaverModeTheWayOutGivesTheCursorAndKeysBack) {
+  struct Case {
+    bool nineX;
+    Long answer;
+    bool ends;
+    std::vector<std::string> cursor;
+  };
+  const Case cases[] = {{false, 0, true, {"ShowCursor(-1)"}},
+                        {true, 1, true, {"ShowCursor(-1)", "ShowCursor(0)"}},
+                        {true, 0, false, {"ShowCursor(-1)", "ShowCursor(0)"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nineX) + " " + std::to_string(c.answer));
+    platform_.calls.clear();
+    platform_.nineX = c.nineX;
+    platform_.passwordAnswer = c.answer;
+    platform_.cursorCount = -1;
+    Zoph_B::CursorCount = -1;                                     // as Main leaves it
+    if (saver_ != nullptr && saver_->loaded()) saver_->Unload();  // after a refusal
+    testing::TestSaver& s = Load(u"/s");
+    testing::FixedSeedRandom rng;
+    ScopedRandom use(rng);
+    s.StartStorm();
+    const Long owner = s.hWnd();
+    PostMessageW(s.hwnd(), WM_KEYDOWN, VK_SHIFT, 1);
+    EXPECT_EQ(PassesEnd(20), c.ends);
+    EXPECT_EQ(platform_.CallsTo("ShowCursor"), c.cursor);
+    EXPECT_EQ(platform_.CallsTo("SystemParametersInfoA(97, 0").size(), c.ends ? 1u : 0u);
+    if (c.nineX) {
+      // The password dialog is owned by the saver's window.
+      EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
+                std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(owner) + ")"});
+    }
+    EXPECT_EQ(s.storm().Running, c.ends ? False : True);
+  }
+}
+
+// Main with an empty command line: the real load handler and the storm's own loop, ended by a
+// key from inside the storm; the cursor is never touched.
+TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {
+  int blits = 0;
+  platform_.afterBitBlt = [&](Long, Long) {
+    if (++blits == 2000) PostMessageW(FindWindowW(nullptr, L"Orvane_main"), WM_KEYDOWN, 'Q', 1);
+  };
+  Win32Modes modes;
+  bool ended = false;
+  try {
+    Zoph_B::Main(modes, u"");
+  } catch (const ProcessExited&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_GE(blits, 2000);
+  EXPECT_TRUE(platform_.CallsTo("ShowCursor").empty());
+  EXPECT_EQ(platform_.CallsTo("SystemParametersInfoA"),
+            std::vector<std::string>{"SystemParametersInfoA(17, 1, null, 0)"});
+  EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), nullptr);
+  EXPECT_EQ(platform_.calls.back(), "ExitProcess(0)");
+}
+
+}  // namespace
+}  // namespace orvane
