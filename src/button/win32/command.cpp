@@ -1,0 +1,124 @@
+#include "command.h"
+
+#include "../../startup/steps.h"
+// windows.h names a system cursor IDC_HAND too; the resource script's own name wins here.
+#undef IDC_HAND
+#include "resource_ids.h"
+
+namespace orvane {
+namespace {
+
+const forms::Font kDesignedFont{
+    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
+
+forms::LineSettings DottedInverting(Single x1, Single y1, Single x2, Single y2) {
+  return forms::LineSettings{
+      .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .invert = true, .dotted = true};
+}
+
+constexpr int kSkinResources[button::kSkinCount] = {
+    IDR_SKIN_NORMAL,  IDR_SKIN_HIGHLIGHT, IDR_SKIN_PRESSED,
+    IDR_SKIN_DISABLE, IDR_SKIN_SELECTED,  IDR_SKIN_HIGHLIGHTSELECT,
+};
+
+}  // namespace
+
+Command::Command(forms::Container& container, std::string name, CommandSettings settings,
+                 std::optional<PropertyBag> stored)
+    : UserControl(container, std::move(name),
+                  forms::UserControlSettings{.left = settings.left,
+                                             .top = settings.top,
+                                             .width = settings.width,
+                                             .height = settings.height,
+                                             .visible = settings.visible}),
+      LblMsg(*this, "LblMsg",
+             forms::LabelSettings{.left = 0,
+                                  .top = 90,
+                                  .width = 1635,
+                                  .height = 195,
+                                  .caption = L"Command",
+                                  .foreColor = RGB(0, 0, 0),
+                                  .font = kDesignedFont,
+                                  .transparent = true,
+                                  .wordWrap = true,
+                                  .centred = true}),
+      LeftLine(*this, "LeftLine", DottedInverting(2610, 1080, 2610, 1515)),
+      TopLine(*this, "TopLine", DottedInverting(1710, 1755, 3665, 1755)),
+      BottomLine(*this, "BottomLine", DottedInverting(1710, 1665, 3665, 1665)),
+      RightLine(*this, "RightLine", DottedInverting(2700, 1080, 2700, 1515)),
+      stored_(std::move(stored)) {
+  for (int i = 0; i < button::kSkinCount; ++i) {
+    skins_[static_cast<std::size_t>(i)] = forms::Picture::FromResource(kSkinResources[i]);
+  }
+  TmrMouse.onTick = [this] { core_.OnTimerTick(); };
+  // The caption is part of the button: its mouse events go on unchanged.
+  LblMsg.onMouseDown = [this](int b, int s, Single x, Single y) { core_.OnMouseDown(b, s, x, y); };
+  LblMsg.onMouseMove = [this](int b, int s, Single x, Single y) { core_.OnMouseMove(b, s, x, y); };
+  LblMsg.onMouseUp = [this](int b, int s, Single x, Single y) { core_.OnMouseUp(b, s, x, y); };
+}
+
+void Command::SetSkinPicture(button::Skin skin, forms::PicturePtr picture) {
+  skins_[static_cast<std::size_t>(skin)] = std::move(picture);
+}
+
+void Command::OnCreated() {
+  // The container reads the stored properties, then gives the control its size.
+  if (stored_.has_value()) Step([&] { core_.ReadProperties(*stored_); });
+  Step([&] { core_.PaintEnabledState(); });
+}
+
+void Command::OnResize() {
+  core_.PaintEnabledState();
+}
+
+void Command::SetScalePixels(bool pixels) {
+  SetScaleMode(pixels ? forms::ScaleMode::Pixels : forms::ScaleMode::Twips);
+}
+
+Long Command::hDC() {
+  HDC dc = UserControl::hDC();
+  if (dc == nullptr) throw StepFailed{};
+  return static_cast<Long>(reinterpret_cast<INT_PTR>(dc));
+}
+
+void Command::PaintPicture(button::Skin skin, const button::Piece& p) {
+  const forms::PicturePtr& picture = skins_[static_cast<std::size_t>(skin)];
+  if (picture == nullptr) throw StepFailed{};
+  UserControl::PaintPicture(*picture, p.x, p.y, p.width, p.height, p.srcX, p.srcY, p.srcWidth,
+                            p.srcHeight);
+}
+
+void Command::SetLabelForeColor(Long colour) {
+  if (!button::IsLabelColour(colour)) throw StepFailed{};
+  const COLORREF shown = colour < 0 ? GetSysColor(colour & 0xFF) : static_cast<COLORREF>(colour);
+  LblMsg.SetForeColor(shown);
+  foreColour_ = colour;
+}
+
+void Command::HideLine(button::ButtonLine line) {
+  switch (line) {
+    case button::ButtonLine::LeftLine:
+      LeftLine.SetVisible(false);
+      break;
+    case button::ButtonLine::TopLine:
+      TopLine.SetVisible(false);
+      break;
+    case button::ButtonLine::RightLine:
+      RightLine.SetVisible(false);
+      break;
+    case button::ButtonLine::BottomLine:
+      BottomLine.SetVisible(false);
+      break;
+  }
+}
+
+Long Command::OwnHwnd() const {
+  if (!exists()) throw StepFailed{};
+  return hWnd();
+}
+
+void Command::RaiseClick() {
+  if (onClick) onClick();
+}
+
+}  // namespace orvane
