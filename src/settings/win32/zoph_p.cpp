@@ -1,6 +1,7 @@
 #include "zoph_p.h"
 
 #include <string>
+#include <vector>
 
 #include "../../startup/forms/process.h"
 #include "../../startup/forms/screen.h"
@@ -80,6 +81,11 @@ Zoph_P::Zoph_P()
                                .clientWidth = 7155,
                                .clientHeight = 4860,
                                .icon = ProgramIcon()}),
+      // Stored with the form: only the caption and the font differ from the defaults.
+      Cmd_Can(*this, "Cmd_Can",
+              CommandSettings{
+                  .left = PxX(5700), .top = PxY(4260), .width = PxX(1215), .height = PxY(375)},
+              PropertyBag{{"caption", std::wstring(L"Exit")}, {"font", kGothic}}),
       Display(*this, "Display",
               forms::PictureBoxSettings{.left = PxX(180),
                                         .top = PxY(180),
@@ -110,6 +116,7 @@ Zoph_P::Zoph_P()
                                  .font = kGothic,
                                  .transparent = true,
                                  .autoSize = true}) {
+  Cmd_Can.onClick = [this] { Cmd_Can_Click(); };
   Timer1.onTick = [this] { Timer1_Timer(); };
   lbl_URL.onClick = [this] { lbl_URL_Click(); };
 }
@@ -175,9 +182,19 @@ void Zoph_P::Timer1_Timer() {
 }
 
 void InitButtons(forms::Container& form, Boolean initialise, Boolean enable) {
-  (void)form;
-  (void)initialise;
-  (void)enable;
+  // A copy: a control's own handlers may change the collection while it is walked.
+  const std::vector<forms::Control*> controls = form.controls();
+  for (forms::Control* control : controls) {
+    Step([&] {
+      auto* button = dynamic_cast<Command*>(control);
+      if (button == nullptr) return;
+      if (initialise == True) {
+        button->Initialize();
+      } else {
+        button->SetEnabled(enable == True ? True : False);
+      }
+    });
+  }
 }
 
 void ShowSettingsDialog() {

@@ -2,6 +2,7 @@
 // a photograph, a credit line, a link to the maker's home page and an Exit button.
 #pragma once
 
+#include "../../button/win32/command.h"
 #include "../../startup/forms/form.h"
 #include "../../startup/forms/label.h"
 #include "../../startup/forms/picture_box.h"
@@ -18,6 +19,7 @@ class Zoph_P final : public forms::Form {
   Zoph_P();
   ~Zoph_P() override;
 
+  Command Cmd_Can;
   forms::Timer Timer1{1000, true};
   forms::PictureBox Display;
   forms::Label lbl_URL;

@@ -3,6 +3,7 @@
 // the end of the process from happening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -150,6 +151,79 @@ TEST_F(SettingsDialog, LayoutAsDesigned) {
 
   EXPECT_EQ(form->Timer1.Interval(), 1000u);
   EXPECT_TRUE(form->Timer1.Enabled());
+
+  // The button as its stored caption and font make it; the rest at the defaults.
+  Command& exit = form->Cmd_Can;
+  EXPECT_FLOAT_EQ(exit.Left(), 5700 / tx);
+  EXPECT_FLOAT_EQ(exit.Top(), 4260 / ty);
+  EXPECT_FLOAT_EQ(exit.Width(), 1215 / tx);
+  EXPECT_FLOAT_EQ(exit.Height(), 375 / ty);
+  EXPECT_EQ(exit.Caption(), L"Exit");
+  EXPECT_EQ(exit.Font(), form->lbl(9).Font());
+  EXPECT_EQ(exit.core().enabledFlag(), True);
+  EXPECT_EQ(exit.core().firstRun(), 1);
+  EXPECT_EQ(exit.Visible(), 255);
+  EXPECT_EQ(exit.FontColour(), 0);
+  EXPECT_EQ(exit.core().buttonState(), 1);  // Initialize ran in the load handler
+}
+
+TEST_F(SettingsDialog, TheFontsAreAJapaneseGothic) {
+  HDC screen = GetDC(nullptr);
+  for (const forms::Font& font : {form->lbl(9).Font(), form->lbl_URL.Font()}) {
+    HFONT handle = forms::CreateFontFor(font);
+    HGDIOBJ old = SelectObject(screen, handle);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET);
+    std::vector<char> buffer(GetOutlineTextMetricsW(screen, 0, nullptr));
+    ASSERT_FALSE(buffer.empty());
+    auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    GetOutlineTextMetricsW(screen, static_cast<UINT>(buffer.size()), outline);
+    const std::wstring fullName(reinterpret_cast<const wchar_t*>(
+        buffer.data() + reinterpret_cast<INT_PTR>(outline->otmpFullName)));
+    EXPECT_NE(fullName.find(L"Gothic"), std::wstring::npos);
+    SelectObject(screen, old);
+    DeleteObject(handle);
+  }
+  ReleaseDC(nullptr, screen);
+}
+
+// A form with two buttons and a picture box, for the walk over the controls.
+class ButtonsForm final : public forms::Form {
+ public:
+  ButtonsForm()
+      : Form(forms::FormSettings{
+            .caption = L"buttons", .clientWidth = 3000, .clientHeight = 1500, .icon = nullptr}) {}
+  Command first{*this, "first", CommandSettings{.left = 0, .top = 0, .width = 81, .height = 25}};
+  forms::PictureBox box{*this, "box",
+                        forms::PictureBoxSettings{.width = 10, .height = 10, .picture = nullptr}};
+  Command second{*this, "second", CommandSettings{.left = 0, .top = 40, .width = 81, .height = 25}};
+};
+
+TEST_F(SettingsDialog, InitButtonsWalksEveryCommand) {
+  ButtonsForm buttons;
+  buttons.Load();
+  ASSERT_EQ(buttons.first.core().enabledFlag(), False);  // no stored properties: a new button
+  struct Case {
+    Boolean initialise, enable;
+    Boolean enabled;
+    Byte state;
+  };
+  const Case cases[] = {
+      {False, True, True, 0},  // enabled, not initialised
+      {False, False, False, 0},
+      {False, 1, False, 0},  // only True enables
+      {False, True, True, 0},
+      {True, False, True, 1},  // Initialize: the normal state, whatever enable says
+  };
+  for (const Case& c : cases) {
+    InitButtons(buttons, c.initialise, c.enable);
+    for (const Command* button : {&buttons.first, &buttons.second}) {
+      EXPECT_EQ(button->core().enabledFlag(), c.enabled) << c.initialise << " " << c.enable;
+      EXPECT_EQ(button->core().buttonState(), c.state) << c.initialise << " " << c.enable;
+    }
+  }
+  buttons.Unload();
 }
 
 TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
@@ -287,6 +361,45 @@ TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
   // The closing zoom played after the demo stopped drawing.
   const auto zoom = platform.CallsTo("DrawAnimatedRects");
   EXPECT_EQ(zoom.size(), 2u);
+}
+
+TEST_F(SettingsDialog, ExitUnloadsWithTheClosingZoomThenEndsTheProcess) {
+  struct Case {
+    const char* what;
+    unsigned clickAfterMs;
+  };
+  const Case cases[] = {{"before the first tick", 400}, {"while the demo runs", 1500}};
+  for (const Case& c : cases) {
+    form = std::make_unique<Zoph_P>();
+    platform.calls.clear();
+    Integer runningAtClick = 0;
+    // The pointer rests on the button first, as a user's would: the hover poll sees it there.
+    Later hover(c.clickAfterMs - 250, [&] {
+      RECT button{};
+      GetWindowRect(form->Cmd_Can.hwnd(), &button);
+      SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    });
+    Later click(c.clickAfterMs, [&] {
+      runningAtClick = form->demo.Running;
+      ClickAt(form->Cmd_Can.hwnd(), 40, 12);
+    });
+    EXPECT_THROW(form->ShowModal(), ProcessExited) << c.what;
+    EXPECT_EQ(runningAtClick, c.clickAfterMs > 1000 ? True : False) << c.what;
+    EXPECT_EQ(form->demo.Running, False) << c.what;
+    EXPECT_FALSE(form->loaded()) << c.what;
+    EXPECT_EQ(form->hwnd(), nullptr) << c.what;
+    ASSERT_FALSE(platform.calls.empty());
+    EXPECT_EQ(platform.calls.back(), "ExitProcess(0)") << c.what;
+    // The closing zoom, then the end of the process; the demo drew nothing in between.
+    const auto zoom = std::find_if(
+        platform.calls.rbegin(), platform.calls.rend(),
+        [](const std::string& call) { return call.rfind("DrawAnimatedRects(", 0) == 0; });
+    ASSERT_NE(zoom, platform.calls.rend()) << c.what;
+    for (auto later = platform.calls.rbegin(); later != zoom; ++later) {
+      EXPECT_EQ(later->rfind("BitBlt(", 0), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u) << c.what;
+  }
 }
 
 TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
