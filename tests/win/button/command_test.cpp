@@ -304,7 +304,7 @@ TEST(CommandInput, PointerAndButtons) {
   MoveOver(form, kLeft + 40, kTop + 12);  // on the caption text
   Pump(250);
   EXPECT_EQ(form.button.core().buttonState(), 2) << "the caption counts as the button";
-  MoveOver(form, kLeft + 5, kTop + 5);
+  MoveOver(form, kLeft + 5, kTop + 8);  // on the caption's box: it passes its events on
   Pump(50);
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   Pump(50);
@@ -317,8 +317,8 @@ TEST(CommandInput, PointerAndButtons) {
   Pump(250);
   EXPECT_EQ(form.button.core().buttonState(), 3);
 
-  // Press, drag out past a tick, release outside: no click.
-  MoveOver(form, kLeft + 5, kTop + 5);
+  // Press on the frame (outside the caption), drag out past a tick, release outside: no click.
+  MoveOver(form, kLeft + 5, kTop + 2);
   Pump(50);
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   Pump(50);
@@ -328,6 +328,15 @@ TEST(CommandInput, PointerAndButtons) {
   Pump(50);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(form.button.core().mouseIsDown(), False);
+  EXPECT_EQ(GetCapture(), nullptr) << "the mouse is let go";
+
+  // A right-button click over the hovered button is a click too.
+  MoveOver(form, kLeft + 70, kTop + 20);
+  Pump(50);
+  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+  Pump(50);
+  EXPECT_EQ(clicks, 2);
   form.Unload();
 }
 
