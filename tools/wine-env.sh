@@ -29,7 +29,7 @@ setup() {
 export DISPLAY=$display
 export WINEPREFIX=$root/prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 export ORVANE_XVFB_PID=$xvfb
 export ORVANE_WINE_ROOT=$root
 ENV
