@@ -1,0 +1,266 @@
+// Plays the other programs around Orvane.scr in the end-to-end cases:
+//
+//   e2e_host window "<title>" <seconds>
+//     a visible top-level window with exactly that (ANSI) title, kept for the given seconds;
+//     prints {"event":"window","hwnd":N,"pid":N} once it exists.
+//   e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]
+//     the display settings' preview: a host window with a client area of width x height, and
+//     Orvane.scr started with /p <host hwnd as unsigned decimal>. Prints one JSON line when the
+//     child titled "Preview Window" has settled (or did not come), then ends the host by
+//     WM_CLOSE (close, the default) or DestroyWindow (destroy) and prints one more line saying
+//     whether Orvane.scr ended, and with which exit code.
+//   e2e_host exec <program> <command line> [seconds]
+//     starts program with exactly that command line (CreateProcessW: quotes, tabs and non-ASCII
+//     text reach it untouched), prints {"event":"started","pid":N}, waits for its end (20 s by
+//     default; then it is terminated) and prints {"event":"ended","ended":B,"exit_code":N}.
+//
+// Exit code 0, or 2 for a command line it does not understand.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kHostClass[] = "OrvaneE2EHost";
+constexpr DWORD kChildTimeoutMs = 15000;
+constexpr DWORD kSettledMs = 300;
+constexpr DWORD kSettleLimitMs = 5000;
+constexpr DWORD kEndTimeoutMs = 10000;
+
+LRESULT CALLBACK HostProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateHost(const char* title, int clientWidth, int clientHeight) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = HostProcedure;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kHostClass;
+  RegisterClassA(&wc);
+  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  RECT frame{0, 0, clientWidth, clientHeight};
+  AdjustWindowRect(&frame, style, FALSE);
+  HWND hwnd = CreateWindowExA(0, kHostClass, title, style, 40, 40, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+  if (hwnd != nullptr) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+  }
+  return hwnd;
+}
+
+unsigned long HandleNumber(HWND hwnd) {
+  return static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd));
+}
+
+// Dispatches this thread's messages until done() holds or ms have passed; wakes also when
+// process (if given) ends. Returns whether done() held.
+template <typename Done>
+bool PumpUntil(DWORD ms, Done done, HANDLE process = nullptr) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (done()) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= ms) return false;
+    const DWORD slice = ms - elapsed < 10 ? ms - elapsed : 10;
+    MsgWaitForMultipleObjects(process != nullptr ? 1 : 0, &process, FALSE, slice, QS_ALLINPUT);
+  }
+}
+
+void PrintLine(const std::string& json) {
+  std::fputs(json.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+std::string Bool(bool value) {
+  return value ? "true" : "false";
+}
+
+int Usage() {
+  std::fputs(
+      "usage: e2e_host window <title> <seconds>\n"
+      "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]\n"
+      "       e2e_host exec <program> <command line> [seconds]\n",
+      stderr);
+  return 2;
+}
+
+int RunWindow(const char* title, int seconds) {
+  HWND hwnd = CreateHost(title, 320, 200);
+  if (hwnd == nullptr) return 1;
+  PrintLine("{\"event\":\"window\",\"hwnd\":" + std::to_string(HandleNumber(hwnd)) +
+            ",\"pid\":" + std::to_string(GetCurrentProcessId()) + "}");
+  PumpUntil(static_cast<DWORD>(seconds) * 1000, [] { return false; });
+  DestroyWindow(hwnd);
+  return 0;
+}
+
+struct ChildState {
+  DWORD style = 0;
+  RECT rect{};  // relative to the host's client area
+  bool operator==(const ChildState& o) const {
+    return style == o.style && EqualRect(&rect, &o.rect);
+  }
+};
+
+ChildState ReadChild(HWND host, HWND child) {
+  ChildState s;
+  s.style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
+  GetWindowRect(child, &s.rect);
+  MapWindowPoints(HWND_DESKTOP, host, reinterpret_cast<POINT*>(&s.rect), 2);
+  return s;
+}
+
+int RunPreview(int width, int height, const char* scrPath, bool destroy) {
+  HWND host = CreateHost("Display Properties", width, height);
+  if (host == nullptr) return 1;
+
+  std::string commandLine =
+      std::string("\"") + scrPath + "\" /p " + std::to_string(HandleNumber(host));
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi)) {
+    PrintLine("{\"event\":\"preview\",\"started\":false,\"error\":" +
+              std::to_string(GetLastError()) + "}");
+    DestroyWindow(host);
+    return 1;
+  }
+  CloseHandle(pi.hThread);
+  auto ended = [&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; };
+
+  HWND child = nullptr;
+  PumpUntil(
+      kChildTimeoutMs,
+      [&] {
+        child = FindWindowExA(host, nullptr, nullptr, "Preview Window");
+        return child != nullptr || ended();
+      },
+      pi.hProcess);
+
+  std::string line =
+      "{\"event\":\"preview\",\"started\":true,\"host\":" + std::to_string(HandleNumber(host)) +
+      ",\"pid\":" + std::to_string(pi.dwProcessId) + ",\"found\":" + Bool(child != nullptr);
+  if (child != nullptr) {
+    // The pane moves in a few steps (style, parent, size): report it once it holds still.
+    ChildState last = ReadChild(host, child);
+    DWORD stableSince = GetTickCount();
+    PumpUntil(kSettleLimitMs, [&] {
+      ChildState now = ReadChild(host, child);
+      if (!(now == last)) {
+        last = now;
+        stableSince = GetTickCount();
+      }
+      return GetTickCount() - stableSince >= kSettledMs || !IsWindow(child);
+    });
+    char style[16];
+    std::snprintf(style, sizeof(style), "0x%08lX", static_cast<unsigned long>(last.style));
+    RECT client{};
+    GetClientRect(host, &client);
+    line += ",\"hwnd\":" + std::to_string(HandleNumber(child)) + ",\"style\":\"" + style +
+            "\",\"ws_child\":" + Bool((last.style & WS_CHILD) != 0) +
+            ",\"visible\":" + Bool((last.style & WS_VISIBLE) != 0) +
+            ",\"parent_is_host\":" + Bool(GetParent(child) == host) +
+            ",\"left\":" + std::to_string(last.rect.left) +
+            ",\"top\":" + std::to_string(last.rect.top) +
+            ",\"right\":" + std::to_string(last.rect.right) +
+            ",\"bottom\":" + std::to_string(last.rect.bottom) +
+            ",\"client_width\":" + std::to_string(client.right) +
+            ",\"client_height\":" + std::to_string(client.bottom);
+  }
+  PrintLine(line + ",\"ended_already\":" + Bool(ended()) + "}");
+
+  if (IsWindow(host)) {
+    if (destroy) {
+      DestroyWindow(host);
+    } else {
+      PostMessageA(host, WM_CLOSE, 0, 0);  // DefWindowProc destroys it
+    }
+  }
+  const bool endedInTime = PumpUntil(kEndTimeoutMs, ended, pi.hProcess);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(pi.hProcess, &exitCode);
+  PrintLine(std::string("{\"event\":\"closed\",\"how\":\"") + (destroy ? "destroy" : "close") +
+            "\",\"ended\":" + Bool(endedInTime) +
+            ",\"exit_code\":" + (endedInTime ? std::to_string(exitCode) : "null") + "}");
+  if (!endedInTime) TerminateProcess(pi.hProcess, 1);  // leave nothing behind
+  CloseHandle(pi.hProcess);
+  return 0;
+}
+
+int RunExact(const wchar_t* program, const wchar_t* commandLine, int seconds) {
+  std::wstring line = commandLine;  // CreateProcessW may write into it
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    PrintLine("{\"event\":\"started\",\"started\":false,\"error\":" +
+              std::to_string(GetLastError()) + "}");
+    return 1;
+  }
+  CloseHandle(pi.hThread);
+  PrintLine("{\"event\":\"started\",\"started\":true,\"pid\":" + std::to_string(pi.dwProcessId) +
+            "}");
+  const bool ended =
+      WaitForSingleObject(pi.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0;
+  DWORD exitCode = 0;
+  GetExitCodeProcess(pi.hProcess, &exitCode);
+  PrintLine("{\"event\":\"ended\",\"ended\":" + Bool(ended) +
+            ",\"exit_code\":" + (ended ? std::to_string(exitCode) : "null") + "}");
+  if (!ended) TerminateProcess(pi.hProcess, 1);  // leave nothing behind
+  CloseHandle(pi.hProcess);
+  return 0;
+}
+
+bool ReadNumber(const char* text, int& out) {
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 100000) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "exec") == 0) {
+    // The ANSI argv would lose what the code page cannot hold: read the wide one.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    int seconds = 20;
+    if (wide == nullptr || (count != 4 && count != 5) ||
+        (count == 5 && !ReadNumber(argv[4], seconds))) {
+      return Usage();
+    }
+    return RunExact(wide[2], wide[3], seconds);
+  }
+  if (argc == 4 && std::strcmp(argv[1], "window") == 0) {
+    int seconds = 0;
+    if (!ReadNumber(argv[3], seconds)) return Usage();
+    return RunWindow(argv[2], seconds);
+  }
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "preview") == 0) {
+    int width = 0;
+    int height = 0;
+    if (!ReadNumber(argv[2], width) || !ReadNumber(argv[3], height)) return Usage();
+    const char* ending = argc == 6 ? argv[5] : "close";
+    if (std::strcmp(ending, "close") != 0 && std::strcmp(ending, "destroy") != 0) return Usage();
+    return RunPreview(width, height, argv[4], std::strcmp(ending, "destroy") == 0);
+  }
+  return Usage();
+}
