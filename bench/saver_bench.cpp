@@ -1,0 +1,288 @@
+// The saver's benchmark, in one run on one display: storm passes per second against a bare loop
+// of the same block copy with message processing; key press to process ended; process start to
+// snapshot painted against a bare program; peak memory against two screen-sized bitmaps.
+//
+//   saver_bench.exe ORVANE_SCR BARE_BLIT_EXE
+//
+// It prints measurements and ratios; it asserts nothing.
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "startup/forms/process.h"
+#include "startup/platform.h"
+#include "startup/win32/platform_win32.h"
+#include "storm_only_form.h"
+#include "wine_host.h"
+
+namespace orvane::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// --- passes per second, in this process, on the saver's own window ---------------------------
+
+double StormRate(StormOnlyForm& form, int passes) {
+  form.StartStorm();  // a fresh scatter phase each time
+  const auto start = Clock::now();
+  for (int i = 0; i < passes; ++i) form.StormPass();
+  return passes / Seconds(start);
+}
+
+// Whole cycles: scatter, sweep, the pause, again; returns passes per second.
+double CycleRate(StormOnlyForm& form, int cycles) {
+  form.StartStorm();
+  int passes = 0;
+  int sweeps = 0;
+  const auto start = Clock::now();
+  while (sweeps < cycles) {
+    const bool sweeping = form.storm().ScatterPhase == False;
+    form.StormPass();
+    ++passes;
+    if (sweeping && form.storm().ScatterPhase != False) ++sweeps;
+  }
+  return passes / Seconds(start);
+}
+
+// The same 128 x 128 copy of the window onto itself at random places, and the messages.
+double BareRate(HWND display, int width, int height, int passes) {
+  HDC dc = GetDC(display);
+  std::uint32_t state = 12345;
+  auto next = [&](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+  };
+  const auto start = Clock::now();
+  for (int i = 0; i < passes; ++i) {
+    const int x = next(width - 127), y = next(height - 127);
+    BitBlt(dc, x + next(7) - 1, y + next(3) - 1, 128, 128, dc, x, y, SRCCOPY);
+    forms::Process::DoEvents();
+  }
+  const double rate = passes / Seconds(start);
+  ReleaseDC(display, dc);
+  return rate;
+}
+
+void MeasurePasses() {
+  ScopedPlatform use(Win32Platform());
+  StormOnlyForm form;
+  form.Load();
+  const int width = form.storm().ScreenW, height = form.storm().ScreenH;
+  // Short rounds, storm and bare one after the other, compared pairwise: the machine's load
+  // drifts less within a pair than over the whole run.
+  constexpr int kRounds = 21, kPasses = 4000;  // each storm round inside a first scatter phase
+  std::vector<double> storms, bares, ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    // Which of the two goes first alternates, so that neither gains from the order.
+    if (round % 2 == 1) bares.push_back(BareRate(form.Display.hwnd(), width, height, kPasses));
+    storms.push_back(StormRate(form, kPasses));
+    if (round % 2 == 0) bares.push_back(BareRate(form.Display.hwnd(), width, height, kPasses));
+    ratios.push_back(storms.back() / bares.back());
+  }
+  const double storm = Median(storms), bare = Median(bares);
+  const double cycles = CycleRate(form, 2);
+  std::printf("storm scatter passes per second     %10.0f\n", storm);
+  std::printf("bare copy + messages per second     %10.0f\n", bare);
+  std::printf("  ratio storm / bare, median pair  %10.3f   (target >= 0.95)\n", Median(ratios));
+  std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
+              cycles);
+  std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
+  std::printf("  one cycle takes                   %10.2f s\n", 30205.0 / cycles);
+  form.Unload();
+}
+
+// --- other processes ------------------------------------------------------------------------
+
+struct Child {
+  PROCESS_INFORMATION info{};
+  bool started = false;
+  ~Child() {
+    if (!started) return;
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+};
+
+bool Start(Child& child, const std::string& commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string line = commandLine;
+  child.started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &child.info) != FALSE;
+  return child.started;
+}
+
+struct Search {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<Search*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == search->pid && IsWindowVisible(hwnd)) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    if (r.right - r.left == GetSystemMetrics(SM_CXSCREEN)) {
+      search->found = hwnd;
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+// The child's full-screen window once it is shown and its thread has painted it and come back
+// to its messages; nothing after the time limit.
+HWND WaitPainted(const Child& child, DWORD limitMs) {
+  const DWORD until = GetTickCount() + limitMs;
+  while (static_cast<LONG>(until - GetTickCount()) > 0) {
+    Search search{child.info.dwProcessId, nullptr};
+    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, limitMs, &result);
+      return search.found;
+    }
+    Sleep(1);
+  }
+  return nullptr;
+}
+
+void PressKey() {
+  INPUT keys[2]{};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = 'A';
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+bool EndedWithin(const Child& child, DWORD ms) {
+  return WaitForSingleObject(child.info.hProcess, ms) == WAIT_OBJECT_0;
+}
+
+void Close(const Child& child, HWND window) {
+  PostMessageW(window, WM_KEYDOWN, 'A', 1);
+  EndedWithin(child, 10000);
+}
+
+// Key press (through the system's input) to the process having ended, in milliseconds.
+std::vector<double> KeyToEnd(const std::string& saver, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    Child child;
+    if (!Start(child, saver + " /s")) break;
+    HWND window = WaitPainted(child, 10000);
+    if (window == nullptr) continue;
+    Sleep(300);  // the storm is running
+    SetForegroundWindow(window);
+    const auto start = Clock::now();
+    PressKey();
+    if (EndedWithin(child, 10000)) times.push_back(1000 * Seconds(start));
+  }
+  return times;
+}
+
+std::vector<double> StartToPainted(const std::string& commandLine, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    Child child;
+    const auto start = Clock::now();
+    if (!Start(child, commandLine)) break;
+    HWND window = WaitPainted(child, 10000);
+    if (window == nullptr) continue;
+    times.push_back(1000 * Seconds(start));
+    Close(child, window);
+  }
+  return times;
+}
+
+PROCESS_MEMORY_COUNTERS PeakMemory(const std::string& commandLine, DWORD runMs) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  Child child;
+  if (!Start(child, commandLine)) return counters;
+  HWND window = WaitPainted(child, 10000);
+  Sleep(runMs);
+  GetProcessMemoryInfo(child.info.hProcess, &counters, sizeof counters);
+  if (window != nullptr) Close(child, window);
+  return counters;
+}
+
+double Megabytes(SIZE_T bytes) {
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void MeasureProcesses(const std::string& saver, const std::string& bare) {
+  const bool wine = UnderWine();
+  constexpr int kRuns = 7;
+  if (wine) {
+    // As the prefix is: Wine waits for a window manager that a bare Xvfb does not have.
+    const double asIs = Median(KeyToEnd(saver, 3));
+    std::printf(
+        "key press to process ended, median  %10.1f ms (Wine hands windows to a window "
+        "manager; none runs)\n",
+        asIs);
+    SetWineWindowsManaged(false);
+  }
+  std::printf("key press to process ended, median  %10.1f ms%s  (target <= 50 ms)\n",
+              Median(KeyToEnd(saver, kRuns)), wine ? " (no window manager asked)" : "");
+
+  const double saverStart = Median(StartToPainted(saver + " /s", kRuns));
+  const double bareStart = Median(StartToPainted(bare, kRuns));
+  std::printf("start to snapshot painted, median   %10.1f ms\n", saverStart);
+  std::printf("bare window with one copy, median   %10.1f ms\n", bareStart);
+  std::printf("  ratio saver / bare                %10.3f   (target <= 1.2)\n",
+              saverStart / bareStart);
+
+  const PROCESS_MEMORY_COUNTERS saverMemory = PeakMemory(saver + " /s", 6000);
+  const PROCESS_MEMORY_COUNTERS bareMemory = PeakMemory(bare, 1000);
+  const double bitmaps = 2.0 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN) * 4;
+  std::printf("peak working set, saver             %10.1f MB\n",
+              Megabytes(saverMemory.PeakWorkingSetSize));
+  std::printf("peak working set, bare program      %10.1f MB\n",
+              Megabytes(bareMemory.PeakWorkingSetSize));
+  std::printf("two screen-sized bitmaps            %10.1f MB\n", bitmaps / (1024.0 * 1024.0));
+  std::printf("  ratio (saver - bare) / 2 bitmaps  %10.3f\n",
+              (static_cast<double>(saverMemory.PeakWorkingSetSize) -
+               static_cast<double>(bareMemory.PeakWorkingSetSize)) /
+                  bitmaps);
+  std::printf("peak private bytes, saver / bare    %10.1f / %.1f MB\n",
+              Megabytes(saverMemory.PeakPagefileUsage), Megabytes(bareMemory.PeakPagefileUsage));
+  if (wine) SetWineWindowsManaged(true);
+}
+
+}  // namespace
+}  // namespace orvane::bench
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: saver_bench ORVANE_SCR BARE_BLIT_EXE\n");
+    return 2;
+  }
+  const std::string saver = std::string("\"") + argv[1] + "\"";
+  const std::string bare = std::string("\"") + argv[2] + "\"";
+  std::printf("screen %d x %d%s\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+              orvane::bench::UnderWine() ? ", under Wine" : "");
+  orvane::bench::MeasurePasses();
+  orvane::bench::MeasureProcesses(saver, bare);
+  return 0;
+}
