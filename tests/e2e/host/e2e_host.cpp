@@ -4,11 +4,11 @@
 //     a visible top-level window with exactly that (ANSI) title, kept for the given seconds;
 //     prints {"event":"window","hwnd":N,"pid":N} once it exists.
 //   e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]
-//     the display settings' preview: a host window with a client area of width x height, and
-//     Orvane.scr started with /p <host hwnd as unsigned decimal>. Prints one JSON line when the
-//     child titled "Preview Window" has settled (or did not come), then ends the host by
-//     WM_CLOSE (close, the default) or DestroyWindow (destroy) and prints one more line saying
-//     whether Orvane.scr ended, and with which exit code.
+//     the display settings' preview: a borderless child host window of width x height inside
+//     a top-level frame, and Orvane.scr started with /p <host hwnd as unsigned decimal>. Prints
+//     one JSON line when the child titled "Preview Window" has settled (or did not come), then
+//     ends the host by WM_CLOSE (close, the default) or DestroyWindow (destroy) and prints one
+//     more line saying whether Orvane.scr ended, and with which exit code.
 //   e2e_host exec <program> <command line> [seconds]
 //     starts program with exactly that command line (CreateProcessW: quotes, tabs and non-ASCII
 //     text reach it untouched), prints {"event":"started","pid":N}, waits for its end (20 s by
@@ -54,6 +54,15 @@ HWND CreateHost(const char* title, int clientWidth, int clientHeight) {
     UpdateWindow(hwnd);
   }
   return hwnd;
+}
+
+// The display settings' little monitor: a borderless child window of exactly the client size
+// given, inside a top-level frame. Its window rectangle is its client area, as the real one's.
+HWND CreatePreviewHost(int width, int height) {
+  HWND frame = CreateHost("Display Properties", width + 80, height + 80);
+  if (frame == nullptr) return nullptr;
+  return CreateWindowExA(0, kHostClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, width,
+                         height, frame, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 unsigned long HandleNumber(HWND hwnd) {
@@ -125,7 +134,7 @@ ChildState ReadChild(HWND host, HWND child) {
 }
 
 int RunPreview(int width, int height, const char* scrPath, bool destroy) {
-  HWND host = CreateHost("Display Properties", width, height);
+  HWND host = CreatePreviewHost(width, height);
   if (host == nullptr) return 1;
 
   std::string commandLine =
@@ -174,7 +183,7 @@ int RunPreview(int width, int height, const char* scrPath, bool destroy) {
     line += ",\"hwnd\":" + std::to_string(HandleNumber(child)) + ",\"style\":\"" + style +
             "\",\"ws_child\":" + Bool((last.style & WS_CHILD) != 0) +
             ",\"visible\":" + Bool((last.style & WS_VISIBLE) != 0) +
-            ",\"parent_is_host\":" + Bool(GetParent(child) == host) +
+            ",\"parent_is_host\":" + Bool(GetAncestor(child, GA_PARENT) == host) +
             ",\"left\":" + std::to_string(last.rect.left) +
             ",\"top\":" + std::to_string(last.rect.top) +
             ",\"right\":" + std::to_string(last.rect.right) +
