@@ -72,7 +72,7 @@ class SaverStarts(E2ECase):
 
     def _assert_saver_runs_and_ends(self, process, what):
         window = self.session.find_window(SAVER, timeout=20)
-        self.assertIsNotNone(window, f"{what}: no {SAVER} window; windows: {self.session.windows()}")
+        self.assertIsNotNone(window, f"{what}: no {SAVER} window; {self.session.titles()}")
         self.assertEqual(window.geometry, (0, 0, self.session.x.width, self.session.x.height),
                          f"{what}: the saver covers the screen")
         self.assertTrue(process.is_running, what)
@@ -113,7 +113,7 @@ class SettingsStarts(E2ECase):
         what = " ".join(args)
         process = self.session.start(*args)
         window = self.session.find_window(DIALOG, timeout=20)
-        self.assertIsNotNone(window, f"{what}: no {DIALOG} window; {self.session.windows()}")
+        self.assertIsNotNone(window, f"{what}: no {DIALOG} window; {self.session.titles()}")
         self.session.close_window(window)
         self.assertEqual(process.wait(20), 0, f"{what}: exit code after closing the dialog")
         self.assertNoOrvaneLeft()
@@ -163,7 +163,7 @@ class SingleInstance(E2ECase):
         with self.session.host_window(PREVIEW):
             saver = self.session.start("/s")
             self.assertIsNotNone(self.session.find_window(SAVER, timeout=20),
-                                 f"no saver beside {PREVIEW!r}: {self.session.windows()}")
+                                 f"no saver beside {PREVIEW!r}: {self.session.titles()}")
             self.session.key("Escape")
             self.assertEqual(saver.wait(20), 0)
         self.assertNoOrvaneLeft()

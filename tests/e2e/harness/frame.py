@@ -88,8 +88,8 @@ class Frame:
         return {_unpack(v) for v in set(self.pixels)}
 
     def __eq__(self, other):
-        return (isinstance(other, Frame) and (self.width, self.height) == (other.width, other.height)
-                and self.pixels == other.pixels)
+        return (isinstance(other, Frame) and self.width == other.width
+                and self.height == other.height and self.pixels == other.pixels)
 
     def differing_pixels(self, other):
         self._same_size(other)

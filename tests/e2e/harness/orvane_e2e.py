@@ -32,6 +32,9 @@ from .xlib import MapWatch, XDisplay
 
 REPO_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 WINE_FONTS = os.path.join(REPO_ROOT, "tools", "wine-fonts.sh")
+# No Mono, no Gecko, no menu entries; a crash ends the program with its exception code instead
+# of waiting in the debugger's dialog.
+DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 
 class WineProcess:
@@ -150,8 +153,7 @@ class Session:
             self.display = display or self._start_xvfb(screen)
             self.prefix = os.path.join(self.root, "prefix")
             self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix,
-                            WINEDEBUG="-all",
-                            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+                            WINEDEBUG="-all", WINEDLLOVERRIDES=DLL_OVERRIDES)
             self.env.pop("WINESERVER", None)
             self._make_prefix()
             self.x = XDisplay(self.display)
