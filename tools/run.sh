@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# `make run`: shows what Orvane.scr does.
+#
+#   tools/run.sh [build/win64/Orvane.scr]
+#
+# With $DISPLAY set, the saver runs on that display (a key or a click ends it), then the settings
+# dialog (close it to finish), in a fresh Wine prefix that is removed afterwards. Without a
+# display, both run on a private Xvfb and pictures land in out/: desktop.png, saver-start.png,
+# saver-storm.png, saver-sweep.png, storm.gif, settings.png. ORVANE_RUN_FRAME_MS,
+# ORVANE_RUN_SECONDS, ORVANE_RUN_GIF_FRAMES and ORVANE_RUN_GIF_SCALE set the frame timing (see
+# tests/e2e/showcase.py). Nothing is left running either way.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+scr=${1:-$here/../build/win64/Orvane.scr}
+[ $# -gt 0 ] && shift
+exec python3 "$here/../tests/e2e/showcase.py" --scr "$scr" --out "$here/../out" "$@"
