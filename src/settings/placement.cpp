@@ -5,7 +5,9 @@ namespace {
 
 // The difference is a Single, rounded to a Long before the whole-number division.
 Long SpareShare(Single screen, Single form, Long parts) {
-  const Single spare = screen - form;
+  // Stored through memory: the x87 unit of the 32-bit build would otherwise keep the extra
+  // precision of its registers and skip the Single's rounding.
+  const volatile Single spare = screen - form;
   return DivLong(ToLong(static_cast<Double>(spare)), parts);
 }
 
