@@ -96,8 +96,16 @@ class SettingsDialog(E2ECase):
     def tearDownClass(cls):
         reg(shared_session(), "delete", X11_DRIVER, "/v", "Decorated", "/f")
 
+    def park_pointer(self):
+        """Moves the pointer out of the dialog's way (a synced move to where it already is would
+        wait for a motion that never comes)."""
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.session.env,
+                               capture_output=True, text=True, timeout=30, check=False).stdout
+        if "X=2\n" not in where or "Y=2\n" not in where:
+            self.session.move_mouse(2, 2)
+
     def open_dialog(self):
-        self.session.move_mouse(2, 2)  # away from the button and the link
+        self.park_pointer()
         process = self.session.start("/c")
         window = self.session.find_window(DIALOG, timeout=20)
         self.assertIsNotNone(window, "no dialog appeared")
@@ -164,7 +172,7 @@ class SettingsDialog(E2ECase):
         self.assertEndsCleanly(dialog, "closed")
 
     def test_demo_smears_the_photograph_leftward_after_about_a_second(self):
-        reference = os.path.join(tempfile.mkdtemp(prefix="orvane-photo."), "photo.ppm")
+        reference = os.path.join(self.session.root, "photo.ppm")
         subprocess.run(["convert", PHOTO, f"ppm:{reference}"], check=True, timeout=60)
         photo = Frame.load(reference)
 
@@ -172,19 +180,22 @@ class SettingsDialog(E2ECase):
         x, y, width, height = DISPLAY
         frames = self.session.sample(3.5, 0.1, region=(dialog.left + x, dialog.top + y, width,
                                                        height))
-        first = frames[0][1]
-        # Before the first tick the photograph is shown as it is (decoders differ by a little).
-        self.assertLess(share_unlike(first, photo, 24), 0.01, "photograph at the start")
+        # Shortly after the window maps, and before Timer1's first tick, the photograph is shown
+        # as it is (the two decoders may differ by a little).
+        shown = next((i for i, (seconds, frame) in enumerate(frames)
+                      if seconds < 0.9 and share_unlike(frame, photo, 24) < 0.01), None)
+        self.assertIsNotNone(shown, "the untouched photograph was never shown")
+        first = frames[shown][1]
 
         onset = None
-        for seconds, frame in frames:
+        for seconds, frame in frames[shown:]:
             if onset is None and frame.differing_pixels(first) > 0.005 * width * height:
                 onset = seconds
             rightmost = [frame.pixel(width - 1, row) for row in range(height)]
             self.assertEqual(rightmost, [first.pixel(width - 1, row) for row in range(height)],
                              f"rightmost column changed at {seconds:.1f} s")
         self.assertIsNotNone(onset, "the photograph never changed")
-        self.assertGreater(onset, 0.3, "the demo started before Timer1's first tick")
+        self.assertGreater(onset, 0.5, "the demo started before Timer1's first tick")
         self.assertLess(onset, 2.5, "the demo did not start about one second in")
         last = frames[-1][1]
         self.assertGreater(last.fraction_differing(first), 0.05, "too little smear")
@@ -245,7 +256,9 @@ class SettingsDialog(E2ECase):
 
     def test_link_hands_the_address_to_the_shell(self):
         # The program registered for http: a command that writes the address it gets to a file.
-        record = os.path.join(tempfile.mkdtemp(prefix="orvane-link."), "opened.txt")
+        record = os.path.join(self.session.root, "link-opened.txt")
+        if os.path.exists(record):
+            os.remove(record)
         before = reg(self.session, "query", HTTP_COMMAND, "/ve")[1]
         old = next((line.split("REG_SZ", 1)[1].strip() for line in before.splitlines()
                     if "REG_SZ" in line), None)
