@@ -72,6 +72,8 @@ void Form::Load() {
   surface_.OnSize(client.right, client.bottom);
 
   loaded_ = true;
+  unloading_ = false;  // a form may be loaded again after an unload
+  shown_ = false;
   ++loadedCount;
   CreateControls();
   Step([&] { OnLoad(); });
