@@ -100,6 +100,11 @@ def main():
     with Session(scr=args.scr, host=args.host, picture_dir=args.pictures,
                  log=lambda text: print(text, flush=True)) as session:
         use_session(session)
+        grab_started = time.monotonic()
+        for _ in range(5):
+            session.grab()
+        print(f"screen grab: {(time.monotonic() - grab_started) * 200:.0f} ms per "
+              f"{session.x.width}x{session.x.height} frame", flush=True)
         PictureOnFailure.session = session
         runner = unittest.TextTestRunner(verbosity=2, resultclass=PictureOnFailure,
                                          stream=sys.stdout)

@@ -61,7 +61,8 @@ class RefusedStarts(E2ECase):
 
     def test_password_change_ends_at_once_on_nt(self):
         # Wine reports the NT family, where /a has nothing to do.
-        for args in (["/a", "1234"], ["/a"], ["/a", "abc"], ["/A", "99999999999999"]):
+        for args in (["/a", "1234"], ["/a"], ["/a", "abc"], ["/A", "99999999999999"],
+                     ["/a", "-0.5"], ["/a", "1e3"]):
             what = " ".join(args)
             with self.subTest(what):
                 self.assertEndsAtOnceWithoutWindow(self.session.run(*args), what)
