@@ -1,6 +1,7 @@
 #include "picture_box.h"
 
 #include "../steps.h"
+#include "process.h"
 
 namespace orvane::forms {
 
@@ -24,6 +25,12 @@ void PictureBox::Create() {
 void PictureBox::SetPicture(PicturePtr picture) {
   surface_.SetPicture(std::move(picture));
   FitToPicture();
+}
+
+void PictureBox::Refresh() {
+  if (!exists()) return;
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Process::ShowDrawing();
 }
 
 void PictureBox::FitToPicture() {

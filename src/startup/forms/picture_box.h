@@ -30,6 +30,8 @@ class PictureBox : public Control {
   const PicturePtr& Picture() const { return surface_.picture(); }
   void SetPicture(PicturePtr picture);
   PicturePtr Image() { return surface_.Image(); }
+  // Repaints the whole box now and puts it on the screen, instead of at the next messages.
+  void Refresh();
   Surface& surface() { return surface_; }
 
   std::function<void()> onClick;

@@ -27,6 +27,12 @@ void DoEvents() {
   }
 }
 
+void ShowDrawing() {
+  // A look for a message that no window is sent.
+  MSG none{};
+  PeekMessageW(&none, reinterpret_cast<HWND>(-1), WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+}
+
 void RunUntilNoForms() {
   MSG msg{};
   while (Form::LoadedCount() > 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
