@@ -82,6 +82,9 @@ void Zoph_S::ShowSnapshot() {
   Step([&] { Api().ReleaseDC(desktop, desktopDc); });
 
   Step([&] { SetWindowStateNormal(); });
+  // Wine would put the first paint on the screen half done, a black frame before the snapshot;
+  // showing what is drawn now makes it hold the paints of the showing back until step 15.
+  Step([] { forms::Process::ShowDrawing(); });
   Step([&] { Show(); });
   Step([] { forms::Process::DoEvents(); });
 }
@@ -129,7 +132,7 @@ void Zoph_S::Draw(const saver::BlockCopy& copy) {
 void Zoph_S::ShowCleanSnapshot() {
   Display.SetPicture(Master.Image());
   // Painted now rather than after the pause, so that the clean picture is what the pause shows.
-  UpdateWindow(Display.hwnd());
+  Display.Refresh();
 }
 
 std::u16string Zoph_S::CommandText() {
