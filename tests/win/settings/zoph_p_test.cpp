@@ -363,6 +363,42 @@ TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
   EXPECT_EQ(zoom.size(), 2u);
 }
 
+TEST_F(SettingsDialog, EveryWayOfClosingEndsTheDemoAndTheModalShow) {
+  struct Case {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Case cases[] = {
+      {"system menu's close", WM_SYSCOMMAND, SC_CLOSE, 0},
+      {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 0x20000000},  // bit 29: Alt is down
+      {"close message", WM_CLOSE, 0, 0},
+      {"end of the session", WM_ENDSESSION, TRUE, 0},
+  };
+  for (const Case& c : cases) {
+    form = std::make_unique<Zoph_P>();
+    platform.calls.clear();
+    Integer runningBefore = 0;
+    bool neededFallback = false;
+    Later close(1300, [&] {
+      runningBefore = form->demo.Running;
+      SendMessageW(form->hwnd(), c.msg, c.wParam, c.lParam);
+    });
+    Later fallback(4000, [&] {
+      neededFallback = form->loaded();
+      if (neededFallback) form->Unload();
+    });
+    form->ShowModal();
+    EXPECT_FALSE(neededFallback) << c.what;
+    EXPECT_EQ(runningBefore, True) << c.what;
+    EXPECT_EQ(form->demo.Running, False) << c.what;
+    EXPECT_FALSE(form->loaded()) << c.what;
+    EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u) << c.what;
+    EXPECT_TRUE(platform.CallsTo("ExitProcess").empty()) << c.what;
+  }
+}
+
 TEST_F(SettingsDialog, ExitUnloadsWithTheClosingZoomThenEndsTheProcess) {
   struct Case {
     const char* what;
