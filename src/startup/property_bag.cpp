@@ -108,13 +108,13 @@ bool SameValue(const PropertyValue& a, const PropertyValue& b) {
 }
 
 PropertyBag::PropertyBag(std::initializer_list<Entry> stored) {
-  for (const auto& [name, value] : stored) {
+  for (const Entry& entry : stored) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return SameName(e.first, name); });
+                           [&](const Entry& e) { return SameName(e.first, entry.first); });
     if (it != entries_.end()) {
-      it->second = value;
+      it->second = entry.second;
     } else {
-      entries_.emplace_back(name, value);
+      entries_.push_back(entry);
     }
   }
 }
