@@ -14,4 +14,4 @@
 #define IDR_SKIN_SELECTED 115
 #define IDR_SKIN_HIGHLIGHTSELECT 116
 
-#define IDC_HAND 201  // the link's pointing hand
+#define IDR_HAND_CURSOR 201  // the link's pointing hand

@@ -1,8 +1,6 @@
 #include "command.h"
 
 #include "../../startup/steps.h"
-// windows.h names a system cursor IDC_HAND too; the resource script's own name wins here.
-#undef IDC_HAND
 #include "resource_ids.h"
 
 namespace orvane {

@@ -11,8 +11,6 @@
 #include "../placement.h"
 #include "../shading.h"
 #include "../zoom_origin.h"
-// windows.h names a system cursor IDC_HAND too; the resource script's own name wins here.
-#undef IDC_HAND
 #include "resource_ids.h"
 
 namespace orvane {
@@ -41,7 +39,7 @@ HICON ProgramIcon() {
 }
 
 HCURSOR HandCursor() {
-  return LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND));
+  return LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_HAND_CURSOR));
 }
 
 // The caption as the shell's ANSI entry point takes it.

@@ -7,8 +7,6 @@
 #include "../forms/screen.h"
 #include "../platform.h"
 #include "../preview_pane.h"
-// windows.h names a system cursor IDC_HAND too; the resource script's own name wins here.
-#undef IDC_HAND
 #include "resource_ids.h"
 
 namespace orvane {

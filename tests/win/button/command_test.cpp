@@ -14,7 +14,6 @@
 #include "recording_platform.h"
 #include "startup/forms/form.h"
 #include "startup/forms/process.h"
-#undef IDC_HAND
 #include "resource_ids.h"
 
 namespace orvane {

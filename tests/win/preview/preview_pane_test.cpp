@@ -13,7 +13,6 @@
 #include "startup/forms/picture.h"
 #include "startup/forms/process.h"
 #include "startup/win32/zoph_r.h"
-#undef IDC_HAND
 #include "resource_ids.h"
 
 namespace orvane {

@@ -13,14 +13,13 @@
 
 #include "fake_platform.h"
 #include "recording_platform.h"
+#include "resource_ids.h"
 #include "settings/placement.h"
 #include "settings/win32/zoph_p.h"
 #include "startup/forms/process.h"
 #include "startup/forms/screen.h"
 #include "startup/steps.h"
 #include "startup/zoph_b.h"
-#undef IDC_HAND
-#include "resource_ids.h"
 
 namespace orvane {
 namespace {
@@ -136,7 +135,8 @@ TEST_F(SettingsDialog, LayoutAsDesigned) {
   EXPECT_EQ(url.Font().size, 9.75f);
   EXPECT_EQ(url.Font().charset, 128);
   EXPECT_TRUE(url.Font().underline);
-  EXPECT_EQ(url.MouseCursor(), LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND)));
+  EXPECT_EQ(url.MouseCursor(),
+            LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_HAND_CURSOR)));
   EXPECT_NE(url.MouseCursor(), nullptr);
 
   forms::Label& credit = form->lbl(9);
