@@ -85,22 +85,35 @@ void MeasurePasses() {
   StormOnlyForm form;
   form.Load();
   const int width = form.storm().ScreenW, height = form.storm().ScreenH;
+  HWND display = form.Display.hwnd();
   // Short rounds, storm and bare one after the other, compared pairwise: the machine's load
   // drifts less within a pair than over the whole run.
   constexpr int kRounds = 21, kPasses = 4000;  // each storm round inside a first scatter phase
   std::vector<double> storms, bares, ratios;
   for (int round = 0; round < kRounds; ++round) {
     // Which of the two goes first alternates, so that neither gains from the order.
-    if (round % 2 == 1) bares.push_back(BareRate(form.Display.hwnd(), width, height, kPasses));
+    if (round % 2 == 1) bares.push_back(BareRate(display, width, height, kPasses));
     storms.push_back(StormRate(form, kPasses));
-    if (round % 2 == 0) bares.push_back(BareRate(form.Display.hwnd(), width, height, kPasses));
+    if (round % 2 == 0) bares.push_back(BareRate(display, width, height, kPasses));
     ratios.push_back(storms.back() / bares.back());
   }
-  const double storm = Median(storms), bare = Median(bares);
+  // The bare loop against itself the same way: how far this machine's load moves a ratio.
+  std::vector<double> noise;
+  for (int round = 0; round < 8; ++round) {
+    const double first = BareRate(display, width, height, kPasses);
+    noise.push_back(BareRate(display, width, height, kPasses) / first);
+  }
   const double cycles = CycleRate(form, 2);
-  std::printf("storm scatter passes per second     %10.0f\n", storm);
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(noise.begin(), noise.end());
+  const double bare = Median(bares);
+  std::printf("storm scatter passes per second     %10.0f\n", Median(storms));
   std::printf("bare copy + messages per second     %10.0f\n", bare);
-  std::printf("  ratio storm / bare, median pair  %10.3f   (target >= 0.95)\n", Median(ratios));
+  std::printf(
+      "  ratio storm / bare, median pair   %10.3f   (target >= 0.95; middle half %.3f to %.3f)\n",
+      Median(ratios), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4]);
+  std::printf("  bare / bare, the machine's noise  %10.3f   (middle half %.3f to %.3f)\n",
+              Median(noise), noise[noise.size() / 4], noise[noise.size() * 3 / 4]);
   std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
               cycles);
   std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
