@@ -83,7 +83,8 @@ void Zoph_S::ShowSnapshot() {
 
   Step([&] { SetWindowStateNormal(); });
   // Wine would put the first paint on the screen half done, a black frame before the snapshot;
-  // showing what is drawn now makes it hold the paints of the showing back until step 15.
+  // showing what is drawn now makes it hold back the showing's paints until the messages below
+  // put them on the screen together.
   Step([] { forms::Process::ShowDrawing(); });
   Step([&] { Show(); });
   Step([] { forms::Process::DoEvents(); });
