@@ -14,11 +14,6 @@ int Round(Single value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
-int ShiftOf(WPARAM wParam) {
-  return ((wParam & MK_SHIFT) != 0 ? kShiftMask : 0) |
-         ((wParam & MK_CONTROL) != 0 ? kCtrlMask : 0) | (GetKeyState(VK_MENU) < 0 ? kAltMask : 0);
-}
-
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -202,38 +197,10 @@ void UserControl::PropertyChanged(const std::string& name) {
 }
 
 bool UserControl::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
-  int button = 0;
-  bool down = false;
-  switch (msg) {
-    case WM_MOUSEMOVE:
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      button = kLeftButton;
-      down = true;
-      break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      button = kRightButton;
-      down = true;
-      break;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-      button = kMiddleButton;
-      down = true;
-      break;
-    case WM_LBUTTONUP:
-      button = kLeftButton;
-      break;
-    case WM_RBUTTONUP:
-      button = kRightButton;
-      break;
-    case WM_MBUTTONUP:
-      button = kMiddleButton;
-      break;
-    default:
-      return false;
-  }
+  const std::optional<MouseMessage> mouse = ReadMouseMessage(msg);
+  if (!mouse) return false;
+  const int button = mouse->button;
+  const bool down = mouse->down;
   // A left press focuses the control first, as a click on any focusable control does.
   if (button == kLeftButton && down && GetFocus() != hwnd()) SetFocus(hwnd());
   // While the control itself holds the mouse, its caption does not take it.

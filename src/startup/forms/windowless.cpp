@@ -8,11 +8,6 @@
 namespace orvane::forms {
 namespace {
 
-int ShiftOf(WPARAM wParam) {
-  return ((wParam & MK_SHIFT) != 0 ? kShiftMask : 0) |
-         ((wParam & MK_CONTROL) != 0 ? kCtrlMask : 0) | (GetKeyState(VK_MENU) < 0 ? kAltMask : 0);
-}
-
 int ButtonsHeld(WPARAM wParam) {
   return ((wParam & MK_LBUTTON) != 0 ? kLeftButton : 0) |
          ((wParam & MK_RBUTTON) != 0 ? kRightButton : 0) |
@@ -20,6 +15,35 @@ int ButtonsHeld(WPARAM wParam) {
 }
 
 }  // namespace
+
+int ShiftOf(WPARAM wParam) {
+  return ((wParam & MK_SHIFT) != 0 ? kShiftMask : 0) |
+         ((wParam & MK_CONTROL) != 0 ? kCtrlMask : 0) | (GetKeyState(VK_MENU) < 0 ? kAltMask : 0);
+}
+
+std::optional<MouseMessage> ReadMouseMessage(UINT msg) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      return MouseMessage{};
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return MouseMessage{kLeftButton, true};
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      return MouseMessage{kRightButton, true};
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      return MouseMessage{kMiddleButton, true};
+    case WM_LBUTTONUP:
+      return MouseMessage{kLeftButton, false};
+    case WM_RBUTTONUP:
+      return MouseMessage{kRightButton, false};
+    case WM_MBUTTONUP:
+      return MouseMessage{kMiddleButton, false};
+    default:
+      return std::nullopt;
+  }
+}
 
 Windowless::Windowless(Container& container, std::string name)
     : container_(container), name_(std::move(name)) {
@@ -110,38 +134,10 @@ bool WindowlessList::OnMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   Windowless* target = captured_ != nullptr ? captured_ : At(at);
   if (target == nullptr) return false;
 
-  int button = 0;
-  bool down = false;
-  switch (msg) {
-    case WM_MOUSEMOVE:
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      button = kLeftButton;
-      down = true;
-      break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      button = kRightButton;
-      down = true;
-      break;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-      button = kMiddleButton;
-      down = true;
-      break;
-    case WM_LBUTTONUP:
-      button = kLeftButton;
-      break;
-    case WM_RBUTTONUP:
-      button = kRightButton;
-      break;
-    case WM_MBUTTONUP:
-      button = kMiddleButton;
-      break;
-    default:
-      return false;
-  }
+  const std::optional<MouseMessage> mouse = ReadMouseMessage(msg);
+  if (!mouse) return false;
+  const int button = mouse->button;
+  const bool down = mouse->down;
 
   const RECT bounds = target->Bounds();
   Container& container = target->container();

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ struct MouseEvent {
   Single x = 0;
   Single y = 0;
 };
+
+// A mouse message read as its button (0 for a move) and whether it presses it.
+struct MouseMessage {
+  int button = 0;
+  bool down = false;
+};
+// Nothing for a message that is neither a button press or release nor a move.
+std::optional<MouseMessage> ReadMouseMessage(UINT msg);
+// The shift state of a mouse message's key flags.
+int ShiftOf(WPARAM wParam);
 
 class Windowless {
  public:
