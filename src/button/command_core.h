@@ -42,8 +42,8 @@ class CommandCore {
   void SetEnabled(Boolean New_Enabled);
   std::wstring Caption() const;
   void SetCaption(const std::wstring& New_Caption);
-  FontSpec Font() const;
-  void SetFont(const FontSpec& New_Font);
+  FontDescription Font() const;
+  void SetFont(const FontDescription& New_Font);
 
   // Stored properties.
   void ReadProperties(const PropertyBag& bag);

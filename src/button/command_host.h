@@ -9,7 +9,7 @@
 
 #include "skin.h"
 #include "skin_geometry.h"
-#include "startup/font_spec.h"
+#include "startup/font_description.h"
 #include "startup/numbers.h"
 
 namespace orvane::button {
@@ -44,8 +44,8 @@ class CommandHost {
   virtual void SetLabelForeColor(Long colour) = 0;
   virtual std::wstring LabelCaption() const = 0;
   virtual void SetLabelCaption(const std::wstring& caption) = 0;
-  virtual FontSpec LabelFont() const = 0;
-  virtual void SetLabelFont(const FontSpec& font) = 0;
+  virtual FontDescription LabelFont() const = 0;
+  virtual void SetLabelFont(const FontDescription& font) = 0;
 
   virtual void HideLine(ButtonLine line) = 0;
 
@@ -58,7 +58,7 @@ class CommandHost {
   virtual Long ParentHwnd() const = 0;
 
   // The container's side: its ambient font, the property-changed notification, the Click event.
-  virtual FontSpec AmbientFont() const = 0;
+  virtual FontDescription AmbientFont() const = 0;
   virtual void PropertyChanged(const char* name) = 0;
   virtual void RaiseClick() = 0;
 };

@@ -86,13 +86,13 @@ void CommandCore::SetCaption(const std::wstring& New_Caption) {
   Step([&] { host_.PropertyChanged("Caption"); });
 }
 
-FontSpec CommandCore::Font() const {
-  FontSpec result;
+FontDescription CommandCore::Font() const {
+  FontDescription result;
   Step([&] { result = host_.LabelFont(); });
   return result;
 }
 
-void CommandCore::SetFont(const FontSpec& New_Font) {
+void CommandCore::SetFont(const FontDescription& New_Font) {
   Step([&] { host_.SetLabelFont(New_Font); });
   Step([&] { host_.PropertyChanged("Font"); });
 }

@@ -90,14 +90,15 @@ std::wstring TextOf(const PropertyValue& value) {
   throw StepFailed{};
 }
 
-FontSpec FontOf(const PropertyValue& value) {
-  if (const auto* font = std::get_if<FontSpec>(&value)) return *font;
+FontDescription FontOf(const PropertyValue& value) {
+  if (const auto* font = std::get_if<FontDescription>(&value)) return *font;
   throw StepFailed{};
 }
 
 bool SameValue(const PropertyValue& a, const PropertyValue& b) {
   if (a.index() == b.index()) return a == b;
-  if (std::holds_alternative<FontSpec>(a) || std::holds_alternative<FontSpec>(b)) return false;
+  if (std::holds_alternative<FontDescription>(a) || std::holds_alternative<FontDescription>(b))
+    return false;
   // One number, one text: equal when the text reads as that number.
   const auto& text = std::holds_alternative<std::wstring>(a) ? std::get<std::wstring>(a)
                                                              : std::get<std::wstring>(b);

@@ -10,13 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "font_spec.h"
+#include "font_description.h"
 #include "numbers.h"
 
 namespace orvane {
 
 // A number (Booleans as -1 and 0), a text or a font.
-using PropertyValue = std::variant<Double, std::wstring, FontSpec>;
+using PropertyValue = std::variant<Double, std::wstring, FontDescription>;
 
 // Values as the handlers read them back; a value that does not convert fails the step.
 Double NumberOf(const PropertyValue& value);
@@ -25,7 +25,7 @@ Byte ByteOf(const PropertyValue& value);
 Integer IntegerOf(const PropertyValue& value);
 Long LongOf(const PropertyValue& value);
 std::wstring TextOf(const PropertyValue& value);
-FontSpec FontOf(const PropertyValue& value);
+FontDescription FontOf(const PropertyValue& value);
 
 // Whether a value equals a default: numbers and numeric texts compare as numbers.
 bool SameValue(const PropertyValue& a, const PropertyValue& b);

@@ -13,7 +13,7 @@
 
 namespace orvane::button::testing {
 
-inline const FontSpec kGothic{
+inline const FontDescription kGothic{
     .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
 
 // A platform that also keeps the rectangle handed to GradientFill.
@@ -40,8 +40,8 @@ class FakeHost : public CommandHost {
   bool labelEnabled = true;
   Long foreColor = 0;
   std::wstring caption = L"Command";
-  FontSpec font = kGothic;
-  FontSpec ambient = FontSpec{};
+  FontDescription font = kGothic;
+  FontDescription ambient = FontDescription{};
   bool timerEnabled = false;
   unsigned timerInterval = 0;
   Long own = 0x1001, parent = 0x2002;
@@ -117,8 +117,8 @@ class FakeHost : public CommandHost {
     Record("SetCaption");
     caption = text;
   }
-  FontSpec LabelFont() const override { return Call("Font"), font; }
-  void SetLabelFont(const FontSpec& f) override {
+  FontDescription LabelFont() const override { return Call("Font"), font; }
+  void SetLabelFont(const FontDescription& f) override {
     Record("SetFont");
     font = f;
   }
@@ -133,7 +133,7 @@ class FakeHost : public CommandHost {
   }
   Long OwnHwnd() const override { return Call("OwnHwnd"), own; }
   Long ParentHwnd() const override { return Call("Parent.hWnd"), parent; }
-  FontSpec AmbientFont() const override { return Call("AmbientFont"), ambient; }
+  FontDescription AmbientFont() const override { return Call("AmbientFont"), ambient; }
   void PropertyChanged(const char* name) override {
     Record(std::string("PropertyChanged(") + name + ")");
     changes.emplace_back(name);

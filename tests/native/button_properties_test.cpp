@@ -50,7 +50,7 @@ TEST(ReadProperties, ExitButtonLoadsEnabledBlackOpaqueAndInitialised) {
 
 TEST(ReadProperties, KeysAreReadInOrderAndAFailingOneIsSkipped) {
   Fixture f;
-  FontSpec arial{.name = L"Arial", .size = 12};
+  FontDescription arial{.name = L"Arial", .size = 12};
   f.core.ReadProperties(PropertyBag{{"Visible", Double{0}},
                                     {"FontColour", std::wstring(L"not a colour")},
                                     {"FirstRun", Double{1}},
@@ -275,7 +275,7 @@ TEST(CaptionAndFont, ChangeOnlyTheLabelThenAnnounce) {
   f.LoadExitButton();
   f.calls.clear();
   f.core.SetCaption(L"Close");
-  FontSpec arial{.name = L"Arial", .size = 10};
+  FontDescription arial{.name = L"Arial", .size = 10};
   f.core.SetFont(arial);
   EXPECT_EQ(f.calls, (std::vector<std::string>{"SetCaption", "PropertyChanged(Caption)", "SetFont",
                                                "PropertyChanged(Font)"}));
@@ -285,7 +285,7 @@ TEST(CaptionAndFont, ChangeOnlyTheLabelThenAnnounce) {
 
 TEST(Font, TheAmbientFontIsTheDefaultBothWays) {
   Fixture f;
-  f.host.ambient = FontSpec{.name = L"Tahoma", .size = 8};
+  f.host.ambient = FontDescription{.name = L"Tahoma", .size = 8};
   f.core.ReadProperties(PropertyBag{});
   EXPECT_EQ(f.host.font, f.host.ambient);
   EXPECT_FALSE(f.Saved().Has("Font"));

@@ -42,7 +42,7 @@ TEST(PropertyBag, ValuesConvertAsTheReadersAsk) {
   EXPECT_THROW(ByteOf(Double{256}), StepFailed);
   EXPECT_THROW(LongOf(std::wstring(L"red")), StepFailed);
   EXPECT_THROW(FontOf(std::wstring(L"Arial")), StepFailed);
-  EXPECT_THROW(TextOf(FontSpec{}), StepFailed);
+  EXPECT_THROW(TextOf(FontDescription{}), StepFailed);
 }
 
 TEST(PropertyBag, SameValueComparesNumbersWithNumericTexts) {
@@ -50,11 +50,11 @@ TEST(PropertyBag, SameValueComparesNumbersWithNumericTexts) {
   EXPECT_TRUE(SameValue(std::wstring(L"0"), Double{0}));
   EXPECT_FALSE(SameValue(Double{1}, std::wstring(L"one")));
   EXPECT_FALSE(SameValue(std::wstring(L"command"), std::wstring(L"Command")));
-  EXPECT_FALSE(SameValue(FontSpec{}, std::wstring(L"MS Sans Serif")));
-  FontSpec bold;
+  EXPECT_FALSE(SameValue(FontDescription{}, std::wstring(L"MS Sans Serif")));
+  FontDescription bold;
   bold.bold = true;
-  EXPECT_FALSE(SameValue(FontSpec{}, bold));
-  EXPECT_TRUE(SameValue(FontSpec{}, FontSpec{}));
+  EXPECT_FALSE(SameValue(FontDescription{}, bold));
+  EXPECT_TRUE(SameValue(FontDescription{}, FontDescription{}));
 }
 
 }  // namespace

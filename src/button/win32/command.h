@@ -91,14 +91,14 @@ class Command final : public forms::UserControl, private button::CommandHost {
   void SetLabelForeColor(Long colour) override;
   std::wstring LabelCaption() const override { return LblMsg.Caption(); }
   void SetLabelCaption(const std::wstring& text) override { LblMsg.SetCaption(text); }
-  FontSpec LabelFont() const override { return LblMsg.Font(); }
-  void SetLabelFont(const FontSpec& font) override { LblMsg.SetFont(font); }
+  FontDescription LabelFont() const override { return LblMsg.Font(); }
+  void SetLabelFont(const FontDescription& font) override { LblMsg.SetFont(font); }
   void HideLine(button::ButtonLine line) override;
   void SetTimerEnabled(bool enabled) override { TmrMouse.SetEnabled(enabled); }
   void SetTimerInterval(unsigned ms) override { TmrMouse.SetInterval(ms); }
   Long OwnHwnd() const override;
   Long ParentHwnd() const override { return ParentProperty("hWnd"); }
-  FontSpec AmbientFont() const override { return UserControl::AmbientFont(); }
+  FontDescription AmbientFont() const override { return UserControl::AmbientFont(); }
   void PropertyChanged(const char* name) override { UserControl::PropertyChanged(name); }
   void RaiseClick() override;
 

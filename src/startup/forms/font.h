@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "../font_spec.h"
+#include "../font_description.h"
 
 namespace orvane::forms {
 
-using Font = FontSpec;
+using Font = FontDescription;
 
 // The font's height in pixels on the screen, as GDI wants it (negative: the character height).
 int FontHeightPixels(const Font& font);

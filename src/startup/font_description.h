@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-struct FontSpec {
+struct FontDescription {
   std::wstring name = L"MS Sans Serif";
   Single size = 8.25f;  // points
   bool bold = false;
@@ -18,7 +18,7 @@ struct FontSpec {
   bool strikethrough = false;
   Integer charset = 0;  // 0 ANSI, 128 Shift-JIS
 
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+  friend bool operator==(const FontDescription&, const FontDescription&) = default;
 };
 
 }  // namespace orvane
