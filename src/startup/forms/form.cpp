@@ -208,14 +208,9 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd(), &ps);
-      surface_.OnPaint(dc, ps.rcPaint);
-      windowless().Paint(dc, ps.rcPaint);
-      EndPaint(hwnd(), &ps);
+    case WM_PAINT:
+      surface_.PaintWindow(hwnd(), &windowless());
       return 0;
-    }
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) == hwnd() && LOWORD(lParam) == HTCLIENT &&
           windowless().OnSetCursor(hwnd())) {

@@ -44,13 +44,9 @@ LRESULT PictureBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd(), &ps);
-      surface_.OnPaint(dc, ps.rcPaint);
-      EndPaint(hwnd(), &ps);
+    case WM_PAINT:
+      surface_.PaintWindow(hwnd());
       return 0;
-    }
     case WM_SIZE:
       surface_.OnSize(LOWORD(lParam), HIWORD(lParam));
       return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "windowless.h"
+
 namespace orvane::forms {
 
 void Surface::SetAutoRedraw(bool on) {
@@ -50,6 +52,14 @@ void Surface::OnPaint(HDC target, const RECT& area) {
     return;
   }
   FillBase(target, area);
+}
+
+void Surface::PaintWindow(HWND hwnd, const WindowlessList* overlay) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  OnPaint(dc, ps.rcPaint);
+  if (overlay != nullptr) overlay->Paint(dc, ps.rcPaint);
+  EndPaint(hwnd, &ps);
 }
 
 void Surface::OnSize(int width, int height) {

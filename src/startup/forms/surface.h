@@ -11,6 +11,8 @@
 
 namespace orvane::forms {
 
+class WindowlessList;
+
 class Surface {
  public:
   Surface(const Window& owner, bool autoRedraw, COLORREF backColor)
@@ -35,6 +37,8 @@ class Surface {
   void Clear();
 
   void OnPaint(HDC target, const RECT& area);
+  // Answers the window's WM_PAINT: the surface, then the windowless controls over it.
+  void PaintWindow(HWND hwnd, const WindowlessList* overlay = nullptr);
   void OnSize(int width, int height);
 
  private:

@@ -235,14 +235,9 @@ LRESULT UserControl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd(), &ps);
-      surface_.OnPaint(dc, ps.rcPaint);
-      windowless().Paint(dc, ps.rcPaint);
-      EndPaint(hwnd(), &ps);
+    case WM_PAINT:
+      surface_.PaintWindow(hwnd(), &windowless());
       return 0;
-    }
     case WM_SIZE: {
       const int w = LOWORD(lParam), h = HIWORD(lParam);
       const bool changed = w != width_ || h != height_;
