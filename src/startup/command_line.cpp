@@ -5,17 +5,24 @@
 namespace orvane {
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
-char16_t ToUpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
+char16_t ToUpperAscii(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
+}
 
 // Reads [sign] digits [. digits] [exponent] from the start of text. Returns the number of
 // characters that form the number (0 when there is none) and the number in ASCII.
 std::size_t ScanNumber(std::u16string_view text, std::string& ascii) {
   std::size_t i = 0;
   ascii.clear();
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ascii += static_cast<char>(text[i++]);
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+    ascii += static_cast<char>(text[i++]);
   std::size_t digits = 0;
   while (i < text.size() && IsDigit(text[i])) ascii += static_cast<char>(text[i++]), ++digits;
   if (i < text.size() && text[i] == u'.') {
@@ -28,9 +35,11 @@ std::size_t ScanNumber(std::u16string_view text, std::string& ascii) {
   if (i < text.size() && (ToUpperAscii(text[i]) == u'E' || ToUpperAscii(text[i]) == u'D')) {
     std::string exponent = "e";
     std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent += static_cast<char>(text[j++]);
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+      exponent += static_cast<char>(text[j++]);
     std::size_t expDigits = 0;
-    while (j < text.size() && IsDigit(text[j])) exponent += static_cast<char>(text[j++]), ++expDigits;
+    while (j < text.size() && IsDigit(text[j]))
+      exponent += static_cast<char>(text[j++]), ++expDigits;
     if (expDigits > 0) {
       ascii += exponent;
       return j;
@@ -39,7 +48,9 @@ std::size_t ScanNumber(std::u16string_view text, std::string& ascii) {
   return mantissaEnd;
 }
 
-Double ToDouble(const std::string& ascii) { return std::strtod(ascii.c_str(), nullptr); }
+Double ToDouble(const std::string& ascii) {
+  return std::strtod(ascii.c_str(), nullptr);
+}
 
 }  // namespace
 

@@ -29,15 +29,31 @@ T NarrowInto(Long value) {
 
 }  // namespace
 
-Integer ToInteger(Double value) { return RoundInto<Integer>(value); }
-Long ToLong(Double value) { return RoundInto<Long>(value); }
-Byte ToByte(Double value) { return RoundInto<Byte>(value); }
-Integer ToInteger(Long value) { return NarrowInto<Integer>(value); }
-Byte ToByte(Long value) { return NarrowInto<Byte>(value); }
+Integer ToInteger(Double value) {
+  return RoundInto<Integer>(value);
+}
+Long ToLong(Double value) {
+  return RoundInto<Long>(value);
+}
+Byte ToByte(Double value) {
+  return RoundInto<Byte>(value);
+}
+Integer ToInteger(Long value) {
+  return NarrowInto<Integer>(value);
+}
+Byte ToByte(Long value) {
+  return NarrowInto<Byte>(value);
+}
 
-Integer AddInteger(Integer a, Integer b) { return NarrowInto<Integer>(Long{a} + Long{b}); }
-Integer SubInteger(Integer a, Integer b) { return NarrowInto<Integer>(Long{a} - Long{b}); }
-Integer NegInteger(Integer a) { return NarrowInto<Integer>(-Long{a}); }
+Integer AddInteger(Integer a, Integer b) {
+  return NarrowInto<Integer>(Long{a} + Long{b});
+}
+Integer SubInteger(Integer a, Integer b) {
+  return NarrowInto<Integer>(Long{a} - Long{b});
+}
+Integer NegInteger(Integer a) {
+  return NarrowInto<Integer>(-Long{a});
+}
 
 Long DivLong(Long a, Long b) {
   if (b == 0 || (a == std::numeric_limits<Long>::min() && b == -1)) throw StepFailed{};

@@ -16,7 +16,9 @@ using Boolean = std::int16_t;
 inline constexpr Boolean True = -1;
 inline constexpr Boolean False = 0;
 
-constexpr Boolean ToBoolean(bool b) { return b ? True : False; }
+constexpr Boolean ToBoolean(bool b) {
+  return b ? True : False;
+}
 
 // Rounds to the nearest whole number, ties to even; a NaN or a value outside the range fails.
 Integer ToInteger(Double value);

@@ -7,14 +7,20 @@ namespace {
 Platform* current = nullptr;
 }
 
-Platform& Api() { return *current; }
+Platform& Api() {
+  return *current;
+}
 
 void EndProcess() {
   current->ExitProcess(0);
   std::abort();  // never reached: no binding returns from ExitProcess
 }
 
-ScopedPlatform::ScopedPlatform(Platform& platform) : previous_(current) { current = &platform; }
-ScopedPlatform::~ScopedPlatform() { current = previous_; }
+ScopedPlatform::ScopedPlatform(Platform& platform) : previous_(current) {
+  current = &platform;
+}
+ScopedPlatform::~ScopedPlatform() {
+  current = previous_;
+}
 
 }  // namespace orvane

@@ -33,9 +33,15 @@ Single ScriptedRandom::Next() {
   return value;
 }
 
-RandomSource& Rng() { return *current; }
-Single Rnd() { return current->Next(); }
-void Randomize() { current->Seed(SecondsSinceMidnight()); }
+RandomSource& Rng() {
+  return *current;
+}
+Single Rnd() {
+  return current->Next();
+}
+void Randomize() {
+  current->Seed(SecondsSinceMidnight());
+}
 
 Single SecondsSinceMidnight() {
   const auto now = std::chrono::system_clock::now();
@@ -52,7 +58,11 @@ Single SecondsSinceMidnight() {
   return static_cast<Single>(seconds + static_cast<double>(millis) / 1000.0);
 }
 
-ScopedRandom::ScopedRandom(RandomSource& source) : previous_(current) { current = &source; }
-ScopedRandom::~ScopedRandom() { current = previous_; }
+ScopedRandom::ScopedRandom(RandomSource& source) : previous_(current) {
+  current = &source;
+}
+ScopedRandom::~ScopedRandom() {
+  current = previous_;
+}
 
 }  // namespace orvane

@@ -13,8 +13,8 @@ class StartupModes {
  public:
   virtual ~StartupModes() = default;
   virtual void SetUpPreview(std::u16string_view handleText) = 0;  // returns with the pane shown
-  virtual void ShowSettingsModal() = 0;  // returns when the dialog is gone
-  virtual void LoadSaver() = 0;          // returns only if the saver's load handler returns
+  virtual void ShowSettingsModal() = 0;                           // returns when the dialog is gone
+  virtual void LoadSaver() = 0;  // returns only if the saver's load handler returns
 };
 
 namespace Zoph_B {

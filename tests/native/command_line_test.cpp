@@ -28,10 +28,17 @@ TEST(CommandLine, ModeLetterAndHandleText) {
     std::u16string argument, letter, handle;
   };
   const Case cases[] = {
-      {u"/s", u"S", u""},        {u"-s", u"S", u""},         {u"xs", u"S", u""},
-      {u"/S more", u"S", u"more"}, {u"s", u"", u""},           {u"", u"", u""},
-      {u"/p 1234", u"P", u"1234"}, {u"/p:1234", u"P", u"1234"}, {u"/a", u"A", u""},
-      {u"/c 123", u"C", u"123"},   {u"/\u00e9", u"\u00e9", u""},
+      {u"/s", u"S", u""},
+      {u"-s", u"S", u""},
+      {u"xs", u"S", u""},
+      {u"/S more", u"S", u"more"},
+      {u"s", u"", u""},
+      {u"", u"", u""},
+      {u"/p 1234", u"P", u"1234"},
+      {u"/p:1234", u"P", u"1234"},
+      {u"/a", u"A", u""},
+      {u"/c 123", u"C", u"123"},
+      {u"/\u00e9", u"\u00e9", u""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ModeLetter(c.argument), c.letter);
@@ -45,10 +52,22 @@ TEST(CommandLine, AWholeNumberMayHaveBlanksAroundItAndNothingElse) {
     std::optional<Double> value;
   };
   const Case cases[] = {
-      {u"1234", 1234},      {u"  1234 ", 1234}, {u"-0.5", -0.5},     {u"1e3", 1000},
-      {u"2.5", 2.5},        {u"+7", 7},         {u".5", 0.5},        {u"99999999999999", 99999999999999.0},
-      {u"", std::nullopt},  {u"  ", std::nullopt}, {u"abc", std::nullopt}, {u"12 34", std::nullopt},
-      {u"1234abc", std::nullopt}, {u"-", std::nullopt}, {u"1e", std::nullopt}, {u".", std::nullopt},
+      {u"1234", 1234},
+      {u"  1234 ", 1234},
+      {u"-0.5", -0.5},
+      {u"1e3", 1000},
+      {u"2.5", 2.5},
+      {u"+7", 7},
+      {u".5", 0.5},
+      {u"99999999999999", 99999999999999.0},
+      {u"", std::nullopt},
+      {u"  ", std::nullopt},
+      {u"abc", std::nullopt},
+      {u"12 34", std::nullopt},
+      {u"1234abc", std::nullopt},
+      {u"-", std::nullopt},
+      {u"1e", std::nullopt},
+      {u".", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseNumber(c.text), c.value) << std::string(c.text.begin(), c.text.end());
@@ -61,9 +80,10 @@ TEST(CommandLine, TheLeadingNumberSkipsBlanksTabsAndLineFeedsAnywhere) {
     Double value;
   };
   const Case cases[] = {
-      {u"1234", 1234}, {u"1234abc", 1234}, {u"12 34", 1234}, {u"", 0},
-      {u"\t12\n34\t", 1234}, {u"abc", 0}, {u" -5", -5}, {u"1.5e1x", 15},
-      {u"99999999999999", 99999999999999.0}, {u"1e", 1}, {u"--5", 0}, {u"1\r2", 1},
+      {u"1234", 1234}, {u"1234abc", 1234},    {u"12 34", 1234},
+      {u"", 0},        {u"\t12\n34\t", 1234}, {u"abc", 0},
+      {u" -5", -5},    {u"1.5e1x", 15},       {u"99999999999999", 99999999999999.0},
+      {u"1e", 1},      {u"--5", 0},           {u"1\r2", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value);
 }

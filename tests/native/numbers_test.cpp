@@ -15,9 +15,18 @@ TEST(Numbers, ConversionsRoundToNearestWithTiesToEven) {
     Double value;
     Long expected;
   };
-  const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},      {-0.5, 0},   {-1.5, -2},
-                        {-2.5, -2}, {2.4999, 2}, {2.5001, 3},   {1e3, 1000}, {-7.0, -7},
-                        {2147483647.4, 2147483647}, {-2147483648.4, -2147483647 - 1}};
+  const Case cases[] = {{0.5, 0},
+                        {1.5, 2},
+                        {2.5, 2},
+                        {-0.5, 0},
+                        {-1.5, -2},
+                        {-2.5, -2},
+                        {2.4999, 2},
+                        {2.5001, 3},
+                        {1e3, 1000},
+                        {-7.0, -7},
+                        {2147483647.4, 2147483647},
+                        {-2147483648.4, -2147483647 - 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(ToLong(c.value), c.expected) << c.value;
     if (c.expected >= -32768 && c.expected <= 32767) {
@@ -27,7 +36,10 @@ TEST(Numbers, ConversionsRoundToNearestWithTiesToEven) {
 }
 
 TEST(Numbers, ConversionsOutsideTheRangeFail) {
-  const Double integerFailures[] = {32767.5, 32768.0, -32768.6, 1e10,
+  const Double integerFailures[] = {32767.5,
+                                    32768.0,
+                                    -32768.6,
+                                    1e10,
                                     std::numeric_limits<Double>::quiet_NaN(),
                                     std::numeric_limits<Double>::infinity()};
   for (Double v : integerFailures) EXPECT_THROW(ToInteger(v), StepFailed) << v;

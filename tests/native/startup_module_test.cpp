@@ -154,10 +154,11 @@ TEST(ModuleProcedures, ZoomRunsBetweenTheOriginPointAndTheWindow) {
   Zoph_B::ZoomOriginX = 0;
   Zoph_B::ZoomOriginY = 0;
   Zoph_B::ZoomOpen(999);  // not a window: from the corner to the empty rectangle
-  EXPECT_EQ(fake.CallsTo("DrawAnimatedRects"),
-            (std::vector<std::string>{"DrawAnimatedRects(77, 3, (100 200 100 200), (10 20 300 400))",
-                                      "DrawAnimatedRects(77, 3, (10 20 300 400), (100 200 100 200))",
-                                      "DrawAnimatedRects(999, 3, (0 0 0 0), (0 0 0 0))"}));
+  EXPECT_EQ(
+      fake.CallsTo("DrawAnimatedRects"),
+      (std::vector<std::string>{"DrawAnimatedRects(77, 3, (100 200 100 200), (10 20 300 400))",
+                                "DrawAnimatedRects(77, 3, (10 20 300 400), (100 200 100 200))",
+                                "DrawAnimatedRects(999, 3, (0 0 0 0), (0 0 0 0))"}));
 }
 
 TEST(ModuleProcedures, IsWindowsNTAsksWithTheAnsiRecordSize) {
@@ -165,7 +166,8 @@ TEST(ModuleProcedures, IsWindowsNTAsksWithTheAnsiRecordSize) {
     bool nineX, fails;
     Boolean expected;
   };
-  for (const Case c : {Case{false, false, True}, Case{true, false, False}, Case{false, true, False}}) {
+  for (const Case c :
+       {Case{false, false, True}, Case{true, false, False}, Case{false, true, False}}) {
     FakePlatform fake;
     fake.nineX = c.nineX;
     fake.versionFails = c.fails;

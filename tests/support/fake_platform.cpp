@@ -18,7 +18,9 @@ std::string Line(const char* name, const T&... args) {
   return out.str();
 }
 
-std::string Text(const char* s) { return s == nullptr ? "null" : s; }
+std::string Text(const char* s) {
+  return s == nullptr ? "null" : s;
+}
 
 }  // namespace
 
@@ -41,8 +43,8 @@ int FakePlatform::ShowCursor(Long show) {
   return cursorCount;
 }
 
-Long FakePlatform::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
-                                         void* pvParam, std::uint32_t winIni) {
+Long FakePlatform::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, void* pvParam,
+                                         std::uint32_t winIni) {
   calls.push_back(Line("SystemParametersInfoA", action, static_cast<Long>(uiParam),
                        pvParam == nullptr ? "null" : "ptr", winIni));
   return 1;
@@ -140,8 +142,8 @@ void FakePlatform::ExitProcess(std::uint32_t exitCode) {
   throw ProcessExited{exitCode};
 }
 
-Long FakePlatform::GradientFill(Long hdc, TriVertex* vertices, std::uint32_t vertexCount,
-                                void*, std::uint32_t meshCount, std::uint32_t mode) {
+Long FakePlatform::GradientFill(Long hdc, TriVertex* vertices, std::uint32_t vertexCount, void*,
+                                std::uint32_t meshCount, std::uint32_t mode) {
   std::ostringstream v;
   for (std::uint32_t i = 0; i < vertexCount; ++i) {
     v << (i ? " " : "") << '[' << vertices[i].x << ',' << vertices[i].y << std::hex << " r"

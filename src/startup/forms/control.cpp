@@ -19,7 +19,9 @@ Control::Control(Container& container, std::string name)
   container_.AddControl(this);
 }
 
-Control::~Control() { container_.RemoveControl(this); }
+Control::~Control() {
+  container_.RemoveControl(this);
+}
 
 void Control::Move(Single left, Single top, Single width, Single height) {
   left_ = left;

@@ -40,7 +40,9 @@ Form::~Form() {
   if (loaded_) Forget();
 }
 
-int Form::LoadedCount() { return loadedCount; }
+int Form::LoadedCount() {
+  return loadedCount;
+}
 
 void Form::Load() {
   if (loaded_) return;
@@ -130,8 +132,12 @@ void Form::SetPlacementPixels(int x, int y, int width, int height) {
   SetWindowPos(hwnd(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Single Form::Left() const { return static_cast<Single>(PlacementPixels().left) * Screen::TwipsPerPixelX(); }
-Single Form::Top() const { return static_cast<Single>(PlacementPixels().top) * Screen::TwipsPerPixelY(); }
+Single Form::Left() const {
+  return static_cast<Single>(PlacementPixels().left) * Screen::TwipsPerPixelX();
+}
+Single Form::Top() const {
+  return static_cast<Single>(PlacementPixels().top) * Screen::TwipsPerPixelY();
+}
 Single Form::Width() const {
   const RECT r = PlacementPixels();
   return static_cast<Single>(r.right - r.left) * Screen::TwipsPerPixelX();
@@ -143,11 +149,13 @@ Single Form::Height() const {
 
 void Form::SetLeft(Single twips) {
   const RECT r = PlacementPixels();
-  SetPlacementPixels(Pixels(twips, Screen::TwipsPerPixelX()), r.top, r.right - r.left, r.bottom - r.top);
+  SetPlacementPixels(Pixels(twips, Screen::TwipsPerPixelX()), r.top, r.right - r.left,
+                     r.bottom - r.top);
 }
 void Form::SetTop(Single twips) {
   const RECT r = PlacementPixels();
-  SetPlacementPixels(r.left, Pixels(twips, Screen::TwipsPerPixelY()), r.right - r.left, r.bottom - r.top);
+  SetPlacementPixels(r.left, Pixels(twips, Screen::TwipsPerPixelY()), r.right - r.left,
+                     r.bottom - r.top);
 }
 void Form::SetWidth(Single twips) {
   const RECT r = PlacementPixels();
@@ -189,8 +197,12 @@ void Form::DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color) 
   if (surface_.autoRedraw()) InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-int Form::ToPixelsX(Single value) const { return static_cast<int>(std::nearbyint(value)); }
-int Form::ToPixelsY(Single value) const { return static_cast<int>(std::nearbyint(value)); }
+int Form::ToPixelsX(Single value) const {
+  return static_cast<int>(std::nearbyint(value));
+}
+int Form::ToPixelsY(Single value) const {
+  return static_cast<int>(std::nearbyint(value));
+}
 
 void Form::OnChildKey(UINT msg, WPARAM wParam, LPARAM) {
   if (settings_.keyPreview) HandleKey(msg, wParam);

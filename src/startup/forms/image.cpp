@@ -9,7 +9,9 @@ Image::Image(Container& container, std::string name, Single left, Single top, Si
   SetVisible(visible);
 }
 
-void Image::Create() { CreateWindowFor(ChildCreation(L"OrvaneImage")); }
+void Image::Create() {
+  CreateWindowFor(ChildCreation(L"OrvaneImage"));
+}
 
 void Image::SetPicture(PicturePtr picture) {
   picture_ = std::move(picture);

@@ -42,6 +42,8 @@ void RunUntilNoForms() {
   }
 }
 
-void End() { EndProcess(); }
+void End() {
+  EndProcess();
+}
 
 }  // namespace orvane::forms::Process

@@ -18,10 +18,18 @@ Single TwipsPerPixel(int axis) {
 
 namespace Screen {
 
-Single TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
-Single TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
-Single Width() { return static_cast<Single>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
-Single Height() { return static_cast<Single>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
+Single TwipsPerPixelX() {
+  return TwipsPerPixel(LOGPIXELSX);
+}
+Single TwipsPerPixelY() {
+  return TwipsPerPixel(LOGPIXELSY);
+}
+Single Width() {
+  return static_cast<Single>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();
+}
+Single Height() {
+  return static_cast<Single>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
+}
 
 void SetMousePointer(MousePointer p) {
   pointer = p;
@@ -36,12 +44,15 @@ void SetMousePointer(MousePointer p) {
   }
 }
 
-MousePointer GetMousePointer() { return pointer; }
+MousePointer GetMousePointer() {
+  return pointer;
+}
 
 }  // namespace Screen
 
 void* OverrideCursor() {
-  if (pointer == MousePointer::Hourglass) return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
+  if (pointer == MousePointer::Hourglass)
+    return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
   return nullptr;
 }
 

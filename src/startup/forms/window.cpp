@@ -19,7 +19,8 @@ void RegisterOnce(const wchar_t* className, UINT classStyle, HCURSOR cursor, WND
   wc.style = classStyle;
   wc.lpfnWndProc = procedure;
   wc.hInstance = instance;
-  wc.hCursor = cursor != nullptr ? cursor : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hCursor =
+      cursor != nullptr ? cursor : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = className;
   RegisterClassExW(&wc);
 }
@@ -36,7 +37,9 @@ void RethrowPostponed() {
   if (postponed) std::rethrow_exception(std::exchange(postponed, nullptr));
 }
 
-Window::~Window() { DestroyWindowNow(); }
+Window::~Window() {
+  DestroyWindowNow();
+}
 
 void Window::DestroyWindowNow() {
   if (hwnd_ != nullptr) {
@@ -48,8 +51,8 @@ void Window::DestroyWindowNow() {
 
 void Window::CreateWindowFor(const Creation& c) {
   RegisterOnce(c.className, c.classStyle, c.cursor, &Window::Procedure);
-  CreateWindowExW(c.exStyle, c.className, c.caption, c.style, c.x, c.y, c.width, c.height,
-                  c.parent, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(c.exStyle, c.className, c.caption, c.style, c.x, c.y, c.width, c.height, c.parent,
+                  nullptr, GetModuleHandleW(nullptr), this);
 }
 
 LRESULT Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

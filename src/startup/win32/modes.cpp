@@ -6,8 +6,14 @@
 
 namespace orvane {
 
-void Win32Modes::SetUpPreview(std::u16string_view handleText) { SetUpPreviewPane(handleText); }
-void Win32Modes::ShowSettingsModal() { ShowSettingsDialog(); }
-void Win32Modes::LoadSaver() { LoadSaverForm(); }
+void Win32Modes::SetUpPreview(std::u16string_view handleText) {
+  SetUpPreviewPane(handleText);
+}
+void Win32Modes::ShowSettingsModal() {
+  ShowSettingsDialog();
+}
+void Win32Modes::LoadSaver() {
+  LoadSaverForm();
+}
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 #include "platform_win32.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 
@@ -10,9 +10,15 @@
 namespace orvane {
 namespace {
 
-HWND ToHwnd(Long h) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(h)); }
-HDC ToHdc(Long h) { return reinterpret_cast<HDC>(static_cast<INT_PTR>(h)); }
-Long FromHandle(const void* h) { return static_cast<Long>(reinterpret_cast<INT_PTR>(h)); }
+HWND ToHwnd(Long h) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(h));
+}
+HDC ToHdc(Long h) {
+  return reinterpret_cast<HDC>(static_cast<INT_PTR>(h));
+}
+Long FromHandle(const void* h) {
+  return static_cast<Long>(reinterpret_cast<INT_PTR>(h));
+}
 
 // Loads a module of the system directory by its full path, never through the DLL search path,
 // so that a file of the same name beside the saver or in the current directory is not used.

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "recording_platform.h"
+#include "resource_ids.h"
 #include "startup/forms/form.h"
 #include "startup/forms/process.h"
-#include "resource_ids.h"
 
 namespace orvane {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "recording_platform.h"
+#include "resource_ids.h"
 #include "startup/forms/form.h"
 #include "startup/forms/picture.h"
 #include "startup/forms/process.h"
 #include "startup/win32/zoph_r.h"
-#include "resource_ids.h"
 
 namespace orvane {
 namespace {
