@@ -224,10 +224,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       surface_.PaintWindow(hwnd(), &windowless());
       return 0;
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == hwnd() && LOWORD(lParam) == HTCLIENT &&
-          windowless().OnSetCursor(hwnd())) {
-        return TRUE;
-      }
+      if (windowless().OnSetCursor(hwnd(), wParam, lParam)) return TRUE;
       break;
     case WM_SIZE:
       surface_.OnSize(LOWORD(lParam), HIWORD(lParam));

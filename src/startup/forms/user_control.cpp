@@ -257,10 +257,7 @@ LRESULT UserControl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Step([&] { OnLostFocus(); });
       return 0;
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == hwnd() && LOWORD(lParam) == HTCLIENT &&
-          windowless().OnSetCursor(hwnd())) {
-        return TRUE;
-      }
+      if (windowless().OnSetCursor(hwnd(), wParam, lParam)) return TRUE;
       break;
     case WM_CAPTURECHANGED:
       windowless().OnMouse(hwnd(), msg, wParam, lParam);

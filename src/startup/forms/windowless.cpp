@@ -183,7 +183,8 @@ bool WindowlessList::OnMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   return true;
 }
 
-bool WindowlessList::OnSetCursor(HWND hwnd) {
+bool WindowlessList::OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (reinterpret_cast<HWND>(wParam) != hwnd || LOWORD(lParam) != HTCLIENT) return false;
   POINT at{};
   GetCursorPos(&at);
   ScreenToClient(hwnd, &at);

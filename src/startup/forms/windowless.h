@@ -112,8 +112,9 @@ class WindowlessList {
   // Gives a mouse message of the container's window to the control under the pointer, or to
   // the one that holds the mouse since a press; returns whether a control took it.
   bool OnMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  // Sets the cursor of the control under the pointer; returns whether one had its own.
-  bool OnSetCursor(HWND hwnd);
+  // Answers the container's WM_SETCURSOR over its own client area with the cursor of the
+  // control under the pointer; returns whether one had its own.
+  bool OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
  private:
   Windowless* At(POINT at) const;
