@@ -8,3 +8,10 @@ foreach(target gtest gtest_main)
   # The vendored sources are not ours to keep warning-free.
   target_compile_options(${target} PRIVATE -w)
 endforeach()
+if(WIN32)
+  # The win32-thread-model compilers lack what GoogleTest's notification class is built with;
+  # the project gives its own (tests/support/gtest_port).
+  foreach(target gtest gtest_main)
+    target_include_directories(${target} BEFORE PUBLIC ${PROJECT_SOURCE_DIR}/tests/support/gtest_port)
+  endforeach()
+endif()

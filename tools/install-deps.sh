@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ clang libclang-rt-14-dev googletest clang-format
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
+  g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 binutils-mingw-w64
   wine wine64 wine32:i386
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
