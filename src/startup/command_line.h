@@ -1,8 +1,7 @@
-// Reading the command line: the argument text, its mode letter and handle text, and the two ways
-// a handle text is read as a number.
+// Reading the command line: the argument text, its mode letter and handle text, and the handle
+// text's leading number.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +18,6 @@ std::u16string ModeLetter(std::u16string_view argumentText);
 
 // The argument text from its fourth character on; empty when it is shorter.
 std::u16string HandleText(std::u16string_view argumentText);
-
-// The whole text read as one number, blanks around it allowed: "12", " -3.5 ", "1e3". Returns
-// nothing for an empty text or one that is not a number.
-std::optional<Double> ParseNumber(std::u16string_view text);
 
 // The leading number of a text, blanks, tabs and line feeds anywhere skipped; the number ends at
 // the first character that cannot continue it; no number reads 0. "12 34x" reads 1234.

@@ -1,11 +1,9 @@
 #include "property_bag.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cwctype>
 
+#include "number_text.h"
 #include "steps.h"
 
 namespace orvane {
@@ -32,22 +30,9 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-// A text read as a number: decimal, or hexadecimal after "&H"; nothing else may follow.
-bool ParseNumber(const std::wstring& raw, Double* out) {
-  const std::wstring text = Trimmed(raw);
-  if (text.empty()) return false;
-  if (text.size() > 2 && (text.compare(0, 2, L"&H") == 0 || text.compare(0, 2, L"&h") == 0)) {
-    const std::wstring digits = text.substr(2);
-    if (digits.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos) return false;
-    if (digits.size() > 8) return false;
-    *out = static_cast<Double>(std::wcstoul(digits.c_str(), nullptr, 16));
-    return true;
-  }
-  wchar_t* end = nullptr;
-  const Double value = std::wcstod(text.c_str(), &end);
-  if (end == text.c_str() || *end != L'\0' || !std::isfinite(value)) return false;
-  *out = value;
-  return true;
+// Stored numbers may be written in decimal or after "&H" in hexadecimal.
+std::optional<Double> NumberIn(const std::wstring& text) {
+  return ReadNumber(std::wstring_view(text), HexNumbers::Allowed);
 }
 
 }  // namespace
@@ -55,8 +40,7 @@ bool ParseNumber(const std::wstring& raw, Double* out) {
 Double NumberOf(const PropertyValue& value) {
   if (const auto* number = std::get_if<Double>(&value)) return *number;
   if (const auto* text = std::get_if<std::wstring>(&value)) {
-    Double parsed = 0;
-    if (ParseNumber(*text, &parsed)) return parsed;
+    if (const auto number = NumberIn(*text)) return *number;
   }
   throw StepFailed{};
 }
@@ -82,11 +66,7 @@ Long LongOf(const PropertyValue& value) {
 
 std::wstring TextOf(const PropertyValue& value) {
   if (const auto* text = std::get_if<std::wstring>(&value)) return *text;
-  if (const auto* number = std::get_if<Double>(&value)) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", *number);
-    return std::wstring(buffer, buffer + std::char_traits<char>::length(buffer));
-  }
+  if (const auto* number = std::get_if<Double>(&value)) return NumberText(*number);
   throw StepFailed{};
 }
 
@@ -104,8 +84,8 @@ bool SameValue(const PropertyValue& a, const PropertyValue& b) {
                                                              : std::get<std::wstring>(b);
   const Double number =
       std::holds_alternative<Double>(a) ? std::get<Double>(a) : std::get<Double>(b);
-  Double parsed = 0;
-  return ParseNumber(text, &parsed) && parsed == number;
+  const auto parsed = NumberIn(text);
+  return parsed && *parsed == number;
 }
 
 PropertyBag::PropertyBag(std::initializer_list<Entry> stored) {

@@ -1,6 +1,7 @@
 #include "zoph_b.h"
 
 #include "command_line.h"
+#include "number_text.h"
 #include "platform.h"
 #include "steps.h"
 
@@ -10,7 +11,7 @@ namespace {
 void ChangePassword(std::u16string_view handleText) {
   if (IsWindowsNT() == True) return;
   Step([&] {
-    const auto number = ParseNumber(handleText);
+    const auto number = ReadNumber(handleText);
     if (!number) throw StepFailed{};
     const Long owner = ToLong(*number);
     Api().PwdChangePasswordA("SCRSAVE", owner, 0, 0);

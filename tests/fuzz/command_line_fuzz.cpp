@@ -1,11 +1,14 @@
-// Any command line runs Main to one of its modes or to the end of the process, and the readers
-// of handle texts never fail except by a failed step.
+// Any command line runs Main to one of its modes or to the end of the process, the readers of
+// handle texts never fail except by a failed step, and a number read from any text is written
+// back to the same value.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fake_platform.h"
 #include "startup/command_line.h"
+#include "startup/number_text.h"
 #include "startup/numbers.h"
 #include "startup/steps.h"
 #include "startup/zoph_b.h"
@@ -37,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const orvane::testing::ProcessExited& exited) {
     if (exited.code != 0) __builtin_trap();
   }
-  (void)orvane::ParseNumber(line);
+  // A number that reads, written and read again, comes back to within its fifteen digits.
+  if (const auto number =
+          orvane::ReadNumber(std::u16string_view(line), orvane::HexNumbers::Allowed)) {
+    const std::wstring text = orvane::NumberText(*number);
+    const auto again = orvane::ReadNumber(std::wstring_view(text));
+    if (!again || std::fabs(*again - *number) > std::fabs(*number) * 1e-14) __builtin_trap();
+  }
   return 0;
 }

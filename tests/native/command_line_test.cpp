@@ -46,34 +46,6 @@ TEST(CommandLine, ModeLetterAndHandleText) {
   }
 }
 
-TEST(CommandLine, AWholeNumberMayHaveBlanksAroundItAndNothingElse) {
-  struct Case {
-    std::u16string text;
-    std::optional<Double> value;
-  };
-  const Case cases[] = {
-      {u"1234", 1234},
-      {u"  1234 ", 1234},
-      {u"-0.5", -0.5},
-      {u"1e3", 1000},
-      {u"2.5", 2.5},
-      {u"+7", 7},
-      {u".5", 0.5},
-      {u"99999999999999", 99999999999999.0},
-      {u"", std::nullopt},
-      {u"  ", std::nullopt},
-      {u"abc", std::nullopt},
-      {u"12 34", std::nullopt},
-      {u"1234abc", std::nullopt},
-      {u"-", std::nullopt},
-      {u"1e", std::nullopt},
-      {u".", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ParseNumber(c.text), c.value) << std::string(c.text.begin(), c.text.end());
-  }
-}
-
 TEST(CommandLine, TheLeadingNumberSkipsBlanksTabsAndLineFeedsAnywhere) {
   struct Case {
     std::u16string text;
