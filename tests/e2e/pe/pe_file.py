@@ -33,6 +33,8 @@ class PeFile:
             raise PeError(f"unknown optional header magic 0x{magic:x}")
         self.pe32_plus = magic == 0x20B
         self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
+        self.os_version = struct.unpack_from("<HH", data, optional + 40)
+        self.subsystem_version = struct.unpack_from("<HH", data, optional + 48)
         count_at, directories_at = (108, 112) if self.pe32_plus else (92, 96)
         count = struct.unpack_from("<I", data, optional + count_at)[0]
         self.directories = [struct.unpack_from("<II", data, optional + directories_at + 8 * i)
@@ -86,6 +88,32 @@ class PeFile:
             if not (lookup or name or thunks):
                 return names
             names.append(self.c_string(name))
+            at += 20
+
+    def imported_functions(self):
+        """[(dll, function)] of the import directory, the DLL names lower-cased; a function
+        imported by ordinal reads "#<ordinal>"."""
+        rva, _ = self.directory(1)
+        found = []
+        if not rva:
+            return found
+        width, ordinal_flag = (8, 1 << 63) if self.pe32_plus else (4, 1 << 31)
+        at = self.offset(rva)
+        while True:
+            lookup, _, _, name, thunks = struct.unpack_from("<IIIII", self.data, at)
+            if not (lookup or name or thunks):
+                return found
+            dll = self.c_string(name).lower()
+            entry = self.offset(lookup or thunks)
+            while True:
+                value = int.from_bytes(self.data[entry:entry + width], "little")
+                if value == 0:
+                    break
+                if value & ordinal_flag:
+                    found.append((dll, f"#{value & 0xFFFF}"))
+                else:
+                    found.append((dll, self.c_string((value & 0x7FFFFFFF) + 2)))
+                entry += width
             at += 20
 
     def delay_imported_dlls(self):

@@ -24,8 +24,37 @@ SYSTEM_DLLS = {
     "version.dll", "winmm.dll", "ntdll.dll",
 }
 
+# The oldest Windows as the import list and the README name them, and their NT versions.
+WINDOWS_VERSIONS = {"2000": (5, 0), "XP": (5, 1), "XP x64": (5, 2), "Vista": (6, 0)}
+SIZE_LIMIT = 256 * 1024
+HERE = os.path.dirname(os.path.abspath(__file__))
+IMPORT_LIST = os.path.join(HERE, "oldest_windows.txt")
+README = os.path.join(HERE, "..", "..", "..", "README.md")
+
 SCR = None
 MACHINE = None
+
+
+def reviewed_imports():
+    """{(dll, function): oldest Windows} from the committed list."""
+    listed = {}
+    with open(IMPORT_LIST, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                dll, function, oldest = line.split(None, 2)
+                listed[(dll, function)] = oldest
+    return listed
+
+
+def readme_claim(build):
+    """The oldest Windows that the README's table of files names for build/<build>/Orvane.scr."""
+    with open(README, encoding="utf-8") as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) >= 3 and cells[0] == f"`build/{build}/Orvane.scr`":
+                return cells[2]
+    return None
 
 
 class PeResources(unittest.TestCase):
@@ -46,6 +75,32 @@ class PeResources(unittest.TestCase):
         self.assertEqual(self.pe.pe32_plus, MACHINE == "x86_64")
         self.assertEqual(self.pe.subsystem, SUBSYSTEM_WINDOWS_GUI)
 
+    def test_a_lean_file_without_debug_information(self):
+        size = os.path.getsize(SCR)
+        print(f"\n{MACHINE} Orvane.scr: {size} bytes, {size / 1024:.1f} KiB of "
+              f"{SIZE_LIMIT // 1024} KiB", file=sys.stderr)
+        self.assertLessEqual(size, SIZE_LIMIT)
+        debug = [name for name, *_ in self.pe.sections
+                 if name.startswith(".debug") or name.startswith("/")]
+        self.assertEqual(debug, [], "sections of debug information")
+
+    def test_imports_are_reviewed_and_as_old_as_the_readme_says(self):
+        listed = reviewed_imports()
+        imported = self.pe.imported_functions()
+        self.assertIn(("kernel32.dll", "ExitProcess"), imported)
+        unknown = sorted(set(imported) - set(listed))
+        self.assertEqual(unknown, [], f"imports missing from {os.path.basename(IMPORT_LIST)}")
+        oldest = max(WINDOWS_VERSIONS[listed[i]] for i in imported)
+        claim = readme_claim("win64" if MACHINE == "x86_64" else "win32")
+        self.assertIsNotNone(claim, "the README names no oldest Windows for this file")
+        self.assertEqual(f"Windows {next(n for n, v in WINDOWS_VERSIONS.items() if v == oldest)}",
+                         claim, "the README's oldest Windows against the imports")
+        newest_needed = sorted(i for i in imported if WINDOWS_VERSIONS[listed[i]] == oldest)
+        print(f"\n{MACHINE}: needs {claim}, for {newest_needed}", file=sys.stderr)
+        # No newer subsystem than that Windows, or its loader would refuse the file.
+        self.assertLessEqual(self.pe.subsystem_version, oldest, "subsystem version")
+        self.assertLessEqual(self.pe.os_version, oldest, "operating system version")
+
     def test_imports_only_system_dlls(self):
         imported = self.pe.imported_dlls() + self.pe.delay_imported_dlls()
         self.assertIn("kernel32.dll", [d.lower() for d in imported])
@@ -63,6 +118,12 @@ class PeResources(unittest.TestCase):
         self.assertEqual((fixed["file_flags_mask"], fixed["file_flags"]), (0, 0))
         self.assertEqual(fixed["file_os"], 4)  # VOS__WINDOWS32
         self.assertEqual((fixed["file_type"], fixed["file_subtype"]), (1, 0))  # VFT_APP
+
+    def test_version_block_under_the_language_it_declares(self):
+        languages = sorted(lang for kind, name, lang in self.resources if kind == RT_VERSION)
+        self.assertEqual(languages, [0x0411])
+        info = parse_version_info(self.resources[(RT_VERSION, 1, 0x0411)])
+        self.assertEqual(info["translations"], [(0x0411, 1200)])
 
     def test_version_strings_and_translation(self):
         info = parse_version_info(self.resource(RT_VERSION, 1))
