@@ -21,10 +21,21 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS)
 	@ctest --preset fuzz
 
-test: build fuzz
-	ctest --preset native
-	ctest --preset win64
-	ctest --preset win32
+# Every preset is built and tested, whatever fails on the way; the failures are listed at the end.
+test: deps
+	@failed=""; \
+	for p in $(PRESETS) fuzz; do \
+	  echo "== $$p"; \
+	  if ! { cmake --preset $$p >/dev/null && cmake --build --preset $$p -j $(JOBS); }; then \
+	    failed="$$failed $$p(build)"; continue; \
+	  fi; \
+	  ctest --preset $$p || failed="$$failed $$p"; \
+	done; \
+	for scr in build/win64/Orvane.scr build/win32/Orvane.scr; do \
+	  [ -f $$scr ] && echo "$$scr: $$(stat -c %s $$scr) bytes"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
+	echo "make test: all presets passed"
 
 run: deps win64
 	@tools/run.sh build/win64/Orvane.scr

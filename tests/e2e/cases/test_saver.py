@@ -5,7 +5,7 @@ ways out (a key, a typed character, a click; never the mouse moving)."""
 import collections
 import time
 
-from harness import E2ECase, smoke
+from harness import E2ECase, smoke, wait_for
 from harness.frame import pattern_position
 
 SAVER = "Orvane_main"
@@ -24,11 +24,23 @@ def shifts(frame, step):
 
 class SaverCase(E2ECase):
     def start_saver(self, *args):
-        self.session.set_desktop()
+        """Starts the saver and returns once its storm runs."""
+        desktop = self.session.set_desktop()
         process = self.session.start(*args)
         window = self.session.find_window(SAVER, timeout=20)
         self.assertIsNotNone(window, f"no {SAVER} window; {self.session.titles()}")
+        self.assertIsNotNone(self.session.wait_screen_change(desktop), "no storm")
         return process, window
+
+    def assertStormGoesOn(self, process, what):
+        """The storm draws twice more, so a pass has looked at the messages since what was
+        done; the saver is still there."""
+        frame = self.session.grab()
+        for _ in range(2):
+            frame = self.session.wait_screen_change(frame)
+            self.assertIsNotNone(frame, f"the storm stopped after {what}")
+        self.assertTrue(process.is_running, f"{what} ended the saver")
+        self.assertIsNotNone(self.session.find_window(SAVER), f"{what} took the window away")
 
     def assertEndsAndLeavesNothing(self, process, what):
         self.assertEqual(process.wait(20), 0, f"{what}: exit code")
@@ -39,84 +51,107 @@ class SaverCase(E2ECase):
 class SaverPicture(SaverCase):
     """What the screen shows from the start through the first sweep."""
 
+    # The row that the sweeps are watched on: blocks never reach it late in a sweep, since a
+    # sweep's blocks come from above the part still to be restored.
+    SWEEP_ROW = 760
+
     @smoke
     def test_desktop_then_storm_in_the_wind_then_the_clean_snapshot(self):
         desktop = self.session.set_desktop()
         with self.session.watch() as watch:
             process = self.session.start("/s")
-            deadline = time.monotonic() + 20
-            while not any(w.geometry == (0, 0, desktop.width, desktop.height)
-                          for w in watch.poll()):
-                self.assertLess(time.monotonic(), deadline, "the saver's window never mapped")
+            self.assertTrue(wait_for(lambda: any(w.geometry == (0, 0, desktop.width,
+                                                                 desktop.height)
+                                                 for w in watch.poll()), 20),
+                            "the saver's window never mapped")
             # The storm starts within milliseconds: grab at once, and a few more.
             first = [self.session.grab() for _ in range(8)]
-        self.assertEqual(first[0].differing_pixels(desktop), 0,
-                         "the first frame is the desktop as it was")
+        # Wine's window surface starts out black, and while the first paint fills it the X
+        # server may already show it: pixels still black are Wine's, not the saver's (the
+        # desktop pattern is black only at its corner).
+        wrong = sum(1 for shown, own in zip(first[0].pixels, desktop.pixels)
+                    if shown != own and shown != 0)
+        self.assertEqual(wrong, 0, "the first frame is the desktop as it was")
         for i, frame in enumerate(first[1:], 1):
             # Nothing but the desktop with the storm's first smears: every pixel shows the
-            # desktop from close by (a black or white frame would come from far away).
-            far = [s for s in shifts(frame, 16) if abs(s[3]) > 32]
+            # desktop from close by (a white frame, the form's own colour, would come from far
+            # away).
+            far = [s for s in shifts(frame, 16)
+                   if abs(s[3]) > 32 and frame.pixel(s[0], s[1]) != (0, 0, 0)]
             self.assertEqual(far, [], f"frame {i} after the first is not the desktop smeared")
 
-        # Under Wine a cycle takes about 2.5 s and the clean snapshot stays for the 100 ms pause
-        # only: every frame is grabbed (several a second hundred) and compared at once, and
-        # the few worth a closer look are kept.
-        storm = None
-        clean_at = None
-        before_clean = collections.deque(maxlen=8)
-        for seconds, frame in self.session.frames(8.0):
-            if frame.pixels == desktop.pixels:
-                if storm is not None:
-                    clean_at = seconds
-                    break
-                continue
-            if storm is None and seconds > 1.0:
-                storm = frame
-            if storm is not None:
-                before_clean.append((seconds, frame))
-        self.assertIsNotNone(storm, "the storm never changed the screen")
-        self.assertIsNotNone(clean_at, "the screen never showed the clean snapshot again")
-        self.assertTrue(process.is_running)
+        # Torn up in a wind: most pixels show the desktop from elsewhere, on the whole far
+        # along x and hardly at all along y. However fast the machine, this comes long before
+        # the first sweep.
+        def blown():
+            found = shifts(self.session.grab(), 8)
+            moved = sum(1 for *_, dx, dy in found if (dx, dy) != (0, 0))
+            mean_dx = sum(s[2] for s in found) / len(found)
+            mean_dy = sum(s[3] for s in found) / len(found)
+            if moved > len(found) // 2 and abs(mean_dx) > 50 and abs(mean_dy) < abs(mean_dx) / 10:
+                return mean_dx
+            return None
 
-        # Smeared: most pixels show the desktop from elsewhere, and mostly from one side.
-        storm_shifts = shifts(storm, 8)
-        moved = sum(1 for *_, dx, dy in storm_shifts if (dx, dy) != (0, 0))
-        self.assertGreater(moved, len(storm_shifts) // 2, "the storm has torn the picture up")
-        mean_dx = sum(s[2] for s in storm_shifts) / len(storm_shifts)
-        mean_dy = sum(s[3] for s in storm_shifts) / len(storm_shifts)
-        self.assertGreater(abs(mean_dx), 50, f"a wind along x: mean shift {mean_dx:.1f}")
-        self.assertLess(abs(mean_dy), abs(mean_dx) / 10, f"and hardly any along y: {mean_dy:.1f}")
+        mean_dx = wait_for(blown, 120, interval=0.1)
+        self.assertIsNotNone(mean_dx, "the storm never tore the picture up along x")
         wind_right = mean_dx > 0
 
-        # Late in the sweep the snapshot fills a band that entered at the right edge for a wind
-        # to the right, at the left edge for one to the left, each pixel the desktop's from the
-        # sweep's position away along x. A grab may catch several passes at once (Wine hands
-        # the X server memory that the storm goes on drawing into), so the band may show a few
-        # positions 5 pixels apart.
-        _, late = before_clean[len(before_clean) // 2]
-        late_shifts = shifts(late, 16)
-        offsets = collections.Counter(dx for _, _, dx, dy in late_shifts if dy == 0 and dx != 0)
-        self.assertTrue(offsets, "no part of the screen shows the snapshot moved along x")
-        offset, _ = offsets.most_common(1)[0]
-        self.assertEqual(offset > 0, wind_right, f"sweep offset {offset} against the wind")
+        # The sweep: one row watched fast until the whole screen is the clean snapshot again,
+        # which it stays for the 100 ms pause. A cycle is some 30000 passes: its length follows
+        # the machine, the bound is only there to end a broken run.
+        row = self.SWEEP_ROW
+        clean_row = desktop.crop(0, row, desktop.width, 1)
+        recent = collections.deque(maxlen=600)
+        clean = None
+        deadline = time.monotonic() + 300
+        while clean is None and time.monotonic() < deadline:
+            strip = self.session.grab(0, row, desktop.width, 1)
+            if strip.pixels != clean_row.pixels:
+                recent.append(strip)
+            elif self.session.grab().pixels == desktop.pixels:
+                clean = True
+            time.sleep(0.001)
+        self.assertIsNotNone(clean, "the screen never showed the clean snapshot again")
+        self.assertTrue(process.is_running)
 
-        def in_sweep(dx, dy):
-            return dy == 0 and dx * offset > 0 and (dx - offset) % 5 == 0
-
-        family = [d for d, n in offsets.items() if in_sweep(d, 0) and n >= 20]
-        oldest = max(family, key=abs)  # the narrowest band of those caught
-        width = late.width
-        band = [s for s in late_shifts
-                if (s[0] >= oldest if oldest > 0 else s[0] < width + oldest)]
-        in_band = sum(1 for s in band if in_sweep(s[2], s[3]))
-        self.assertGreater(in_band, len(band) * 9 // 10,
-                           f"the band of the snapshot at offsets {sorted(family)}")
+        # Late in the sweep, the snapshot filled a band that entered at the right edge for a
+        # wind to the right and at the left edge for one to the left, every pixel of it the
+        # desktop's from the sweep's position away along x (give or take a pass or two that a
+        # grab catches at once).
+        bands = [band for band in map(lambda strip: sweep_band(strip, row), recent) if band]
+        self.assertTrue(bands, "no grab caught the snapshot sweeping in")
+        offset, width = max(bands, key=lambda band: band[1])
+        self.assertEqual(offset > 0, wind_right, f"the sweep at offset {offset} against the wind")
+        self.assertGreater(width, 200, "the widest band caught")
 
         # And the storm goes on over it.
-        time.sleep(0.3)
-        self.assertNotEqual(self.session.grab().pixels, desktop.pixels)
+        self.assertIsNotNone(self.session.wait_screen_change(desktop), "the storm stopped")
         self.session.key("a")
         self.assertEndsAndLeavesNothing(process, "after the sweep")
+
+
+def sweep_band(strip, row):
+    """(offset, width) of the snapshot sweeping in on one row of the screen: a run from one
+    edge in which every pixel shows the desktop from offset pixels away along x (to within two
+    sweep steps), offset > 0 for a band at the right edge. None when there is no such band."""
+    dx = [None] * strip.width
+    for x in range(strip.width):
+        px, py = pattern_position(strip.pixel(x, 0))
+        if py == row:
+            dx[x] = x - px
+    for edge, step in ((strip.width - 1, -1), (0, 1)):
+        offset = dx[edge]
+        if not offset or (offset > 0) != (step < 0):
+            continue
+        width = 0
+        x = edge
+        while 0 <= x < strip.width and dx[x] is not None and abs(dx[x] - offset) <= 10:
+            width += 1
+            x += step
+        # The band reaches from the edge to where the snapshot's own edge is.
+        if abs(width - (strip.width - abs(offset))) <= 10:
+            return offset, width
+    return None
 
 
 class SaverWaysOut(SaverCase):
@@ -126,20 +161,13 @@ class SaverWaysOut(SaverCase):
         process, _ = self.start_saver("/s")
         for x, y in [(10, 10), (1000, 700), (512, 384), (0, 767), (1023, 0), (300, 600)]:
             self.session.move_mouse(x, y)
-            time.sleep(0.1)
-        time.sleep(0.5)
-        self.assertTrue(process.is_running, "moving the mouse ended the saver")
-        self.assertIsNotNone(self.session.find_window(SAVER))
-        before = self.session.grab()
-        time.sleep(0.2)
-        self.assertNotEqual(self.session.grab().pixels, before.pixels, "the storm goes on")
+            self.assertStormGoesOn(process, f"moving the mouse to {x}, {y}")
         self.session.key("Escape")
         self.assertEndsAndLeavesNothing(process, "a key after the mouse moved")
 
     @smoke
     def test_a_key_ends_it(self):
         process, _ = self.start_saver("/s")
-        time.sleep(0.3)
         self.session.key("shift")  # a key that types nothing
         self.assertEndsAndLeavesNothing(process, "a lone Shift")
 
@@ -150,18 +178,15 @@ class SaverWaysOut(SaverCase):
         for what, act in ways:
             with self.subTest(what):
                 process, _ = self.start_saver("/s")
-                time.sleep(0.3)
                 act()
                 if what == "a right click":
                     # Only the left button clicks; the right one is no way out.
-                    time.sleep(0.5)
-                    self.assertTrue(process.is_running, "a right click ended the saver")
+                    self.assertStormGoesOn(process, what)
                     self.session.click(512, 384)
                 self.assertEndsAndLeavesNothing(process, what)
 
     def test_without_a_switch_a_key_ends_it_too(self):
         process, _ = self.start_saver()
-        time.sleep(0.3)
         self.session.key("space")
         self.assertEndsAndLeavesNothing(process, "no switch")
 

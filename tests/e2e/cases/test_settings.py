@@ -4,9 +4,8 @@ Exit button, the storm miniature on its photograph, the link, and the ways it en
 import os
 import subprocess
 import tempfile
-import time
 
-from harness import E2ECase, Frame, shared_session, smoke, windows_path
+from harness import E2ECase, Frame, shared_session, smoke, wait_for, windows_path
 
 DIALOG = "Orvane(Screen Saver)"
 HOME_PAGE = "http://www.example.com/telvik/"
@@ -114,6 +113,34 @@ class SettingsDialog(E2ECase):
     def grab_client(self, dialog, x, y, width, height):
         return self.session.grab(dialog.left + x, dialog.top + y, width, height)
 
+    def wait_shown(self, dialog):
+        """Waits until the dialog has painted its shading and its button."""
+        outline = (0x00, 0x3C, 0x74)
+        x, y, width, height = BUTTON
+
+        def painted():
+            return (self.grab_client(dialog, FREE_COLUMN, 162, 1, 1).pixel(0, 0) == (220, 220, 250)
+                    and self.grab_client(dialog, x + width // 2, y + 1, 1, 1).pixel(0, 0) == outline)
+
+        self.assertTrue(wait_for(painted, 10), "the dialog never painted its shading and button")
+
+    def wait_demo(self, dialog):
+        """Waits until the storm miniature has begun to smear the photograph."""
+        x, y, width, height = DISPLAY
+        photo = self.grab_client(dialog, x, y, width, height)
+        moved = self.session.wait_screen_change(
+            photo, 10, region=(dialog.left + x, dialog.top + y, width, height))
+        self.assertIsNotNone(moved, "the demo never started")
+
+    def point_at_button(self, dialog):
+        """Rests the pointer on the Exit button, as a user's does before a click, until the
+        button shows that it is hovered (its orange glow)."""
+        bx, by, bw, bh = BUTTON
+        self.session.move_mouse(*dialog.at(bx + bw // 2, by + bh // 2))
+        glow = (0xFD, 0xD8, 0x89)
+        self.assertTrue(wait_for(lambda: self.grab_client(dialog, bx + bw // 2, by + 3, 1, 1)
+                                 .pixel(0, 0) == glow, 10), "the button never showed its hover")
+
     def assertEndsCleanly(self, dialog, what):
         self.assertEqual(dialog.process.wait(15), 0, f"{what}: exit code")
         self.assertTrue(self.session.wait_window_gone(DIALOG, 5), f"{what}: dialog still shown")
@@ -131,7 +158,7 @@ class SettingsDialog(E2ECase):
         # Centred across, a third of the spare height above: truncating divisions of twips.
         self.assertEqual(w.x, expected_place(screen_w, w.width, 2), "left")
         self.assertEqual(w.y, expected_place(screen_h, w.height, 3), "top")
-        time.sleep(0.3)
+        self.wait_shown(dialog)
 
         column = self.grab_client(dialog, FREE_COLUMN, 0, 1, CLIENT[1])
         self.assertEqual(column.pixel(0, 0), (0, 0, 30), "row 0")
@@ -211,14 +238,12 @@ class SettingsDialog(E2ECase):
 
     @smoke
     def test_exit_ends_the_process(self):
-        for what, wait in [("before the first tick", 0.0), ("while the demo runs", 2.0)]:
+        for what, demo in [("before the first tick", False), ("while the demo runs", True)]:
             with self.subTest(what):
                 dialog = self.open_dialog()
-                time.sleep(wait)
-                # The pointer rests on the button before the click, as a user's does.
-                bx, by, bw, bh = BUTTON
-                self.session.move_mouse(*dialog.at(bx + bw // 2, by + bh // 2))
-                time.sleep(0.3)
+                if demo:
+                    self.wait_demo(dialog)
+                self.point_at_button(dialog)
                 self.session.click()
                 self.assertEndsCleanly(dialog, what)
 
@@ -237,7 +262,7 @@ class SettingsDialog(E2ECase):
                             ("window manager's close", window_manager)]:
             with self.subTest(what):
                 dialog = self.open_dialog()
-                time.sleep(2.0)
+                self.wait_demo(dialog)
                 self.assertTrue(dialog.process.is_running)
                 close(dialog)
                 self.assertEndsCleanly(dialog, what)
@@ -255,7 +280,8 @@ class SettingsDialog(E2ECase):
     # --- the link -------------------------------------------------------------------------------
 
     def test_link_hands_the_address_to_the_shell(self):
-        # The program registered for http: a command that writes the address it gets to a file.
+        # The program registered for http: the cases' own, which writes the address it is given
+        # to a file and ends, showing nothing.
         record = os.path.join(self.session.root, "link-opened.txt")
         if os.path.exists(record):
             os.remove(record)
@@ -266,20 +292,24 @@ class SettingsDialog(E2ECase):
             self.addCleanup(reg, self.session, "add", HTTP_COMMAND, "/ve", "/d", old, "/f")
         else:
             self.addCleanup(reg, self.session, "delete", HTTP_COMMAND, "/ve", "/f")
-        handler = rf"C:\windows\system32\cmd.exe /c echo %1>{windows_path(record)}"
-        self.assertEqual(reg(self.session, "add", HTTP_COMMAND, "/ve", "/d", handler, "/f")[0], 0)
+        handler = os.path.join(os.path.dirname(self.session.host), "e2e_url_handler.exe")
+        command = f'"{windows_path(handler)}" "{windows_path(record)}" "%1"'
+        self.assertEqual(reg(self.session, "add", HTTP_COMMAND, "/ve", "/d", command, "/f")[0], 0)
+
+        def recorded():
+            try:
+                with open(record, encoding="utf-8") as f:
+                    return f.read()
+            except OSError:
+                return None
 
         dialog = self.open_dialog()
-        self.session.move_mouse(*dialog.at(LINK[0] + 40, LINK[1] + 6))
-        time.sleep(0.2)
-        self.session.click()
-        deadline = time.monotonic() + 20
-        while not os.path.exists(record) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        time.sleep(0.3)  # let the command finish writing
-        self.assertTrue(os.path.exists(record), "the shell opened nothing")
-        with open(record, encoding="ascii", errors="replace") as f:
-            self.assertEqual(f.read().strip(), HOME_PAGE)
+        with self.session.watch() as watch:
+            self.session.move_mouse(*dialog.at(LINK[0] + 40, LINK[1] + 6))
+            self.session.click()
+            self.assertEqual(wait_for(recorded, 30), HOME_PAGE, "the address the shell opened")
+            self.assertEqual([w for w in watch.poll() if w.title != DIALOG], [],
+                             "windows that the link brought up")
         self.assertTrue(dialog.process.is_running, "the link must not end the dialog")
 
         self.session.close_window(dialog.window)

@@ -2,5 +2,5 @@
 
 from .case import E2ECase, is_smoke, shared_session, smoke, use_session
 from .frame import Frame, desktop_pattern, pattern_position
-from .orvane_e2e import HostWindow, RunResult, Session, WineProcess, windows_path
+from .orvane_e2e import HostWindow, RunResult, Session, WineProcess, wait_for, windows_path
 from .xlib import MapWatch, WindowInfo, XDisplay

@@ -37,6 +37,16 @@ WINE_FONTS = os.path.join(REPO_ROOT, "tools", "wine-fonts.sh")
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 
+def wait_for(condition, timeout, interval=0.02):
+    """condition()'s first true value, asked every interval seconds; None after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value or None
+        time.sleep(interval)
+
+
 class WineProcess:
     """A Windows program started in the Session's prefix."""
 
@@ -451,6 +461,10 @@ class Session:
         1024 x 768 frame is 3 MB."""
         return list(self.frames(duration, interval, region))
 
+    def wait_screen_change(self, reference, timeout=20, region=()):
+        """The first grab (of region) that differs from the reference Frame, or None."""
+        return wait_for(lambda: _differing(self.x.grab(*region), reference), timeout)
+
     def set_desktop(self, frame=None):
         """Puts a known picture on the desktop (default: desktop_pattern()); returns it."""
         frame = frame or desktop_pattern(self.x.width, self.x.height)
@@ -496,6 +510,10 @@ class _HostWindowContext:
 
     def __exit__(self, *exc):
         self.window.process.kill()
+
+
+def _differing(frame, reference):
+    return frame if frame.pixels != reference.pixels else None
 
 
 def windows_path(path):
