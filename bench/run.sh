@@ -10,6 +10,9 @@ for f in "$build/Orvane.scr" "$build/bench/saver_bench.exe" "$build/bench/bare_b
   [ -f "$f" ] || { echo "missing $f: build the target first" >&2; exit 2; }
 done
 
+awk -v size="$(stat -c %s "$build/Orvane.scr")" 'BEGIN {
+  printf "Orvane.scr size                     %10d bytes   (%.1f KiB of 256 KiB)\n", size, size / 1024 }'
+
 export ORVANE_WINE_STATE
 ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-bench.XXXXXX)
 trap '"$here/../tools/wine-env.sh" teardown; rm -rf "$ORVANE_WINE_STATE"' EXIT
