@@ -76,7 +76,9 @@ TEST(ReadProperties, ABackgroundStyleOtherThanZeroOrOneIsRejected) {
 TEST(WriteProperties, ExitButtonStoresOnlyItsCaptionAndFont) {
   Fixture f;
   f.LoadExitButton();
+  f.calls.clear();
   const PropertyBag saved = f.Saved();
+  EXPECT_EQ(f.host.Skins(), std::vector<std::string>{"Normal"}) << "writing ends with a repaint";
   ASSERT_EQ(saved.entries().size(), 2u);
   EXPECT_EQ(saved.entries()[0].first, "Caption");
   EXPECT_EQ(TextOf(saved.entries()[0].second), L"Exit");
@@ -174,12 +176,23 @@ TEST(FirstRun, OneKeepsTheColourSet) {
   EXPECT_EQ(f.Saved().Has("FontColour"), true);
 }
 
-TEST(FirstRun, StoredZeroIsReadBack) {
-  Fixture f;
-  f.host.foreColor = 0x00FF00;
-  f.core.ReadProperties(PropertyBag{{"FirstRun", Double{0}}, {"FontColour", Double{0x00FF00}}});
-  EXPECT_EQ(f.core.firstRun(), 0);
-  EXPECT_EQ(f.host.foreColor, 0) << "RefreshNormal of an enabled, uninitialised control";
+TEST(FirstRun, OnlyAStoredZeroIsAFirstRun) {
+  struct Case {
+    Double stored;
+    Long colour;      // of the caption once read, set green before
+    Boolean enabled;  // the first read of Enabled, stored False
+  };
+  for (const Case c : {Case{0, 0, True}, Case{1, 0x00FF00, False}, Case{2, 0x00FF00, False}}) {
+    Fixture f;
+    f.core.ReadProperties(PropertyBag{{"FirstRun", c.stored}, {"FontColour", Double{0x00FF00}}});
+    EXPECT_EQ(f.core.firstRun(), c.stored);
+    EXPECT_EQ(f.host.foreColor, c.colour)
+        << "FirstRun " << c.stored << ": only an uninitialised control's repaint turns it black";
+    Fixture g;
+    g.core.ReadProperties(PropertyBag{{"FirstRun", c.stored}, {"Enabled", Double{False}}});
+    EXPECT_EQ(g.core.Enabled(), c.enabled)
+        << "FirstRun " << c.stored << ": only the first read of a new control turns it on";
+  }
 }
 
 TEST(Enabled, FirstReadOfANewControlTurnsItOn) {

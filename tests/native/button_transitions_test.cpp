@@ -24,10 +24,11 @@ enum class Ev {
   UpMiddle,
   Focus,
   Blur,
-  TickOverForm,     // a tick with the pointer over the parent form
-  TickOverButton,   // ... over the control's own window (the caption included)
-  TickOverOther,    // ... over another window
-  TickParentFails,  // ... and the parent's handle cannot be read
+  TickOverForm,               // a tick with the pointer over the parent form
+  TickOverButton,             // ... over the control's own window (the caption included)
+  TickOverOther,              // ... over another window
+  TickParentFails,            // ... over another window, and the parent's handle cannot be read
+  TickOverButtonParentFails,  // ... over the control's own window, and likewise
   Disable,
   Enable,
 };
@@ -92,13 +93,17 @@ TEST_P(Transitions, Run) {
       case Ev::TickOverForm:
       case Ev::TickOverButton:
       case Ev::TickOverOther:
-      case Ev::TickParentFails: {
-        const Long under = e == Ev::TickOverForm     ? host.parent
-                           : e == Ev::TickOverButton ? host.own
-                                                     : kOther;
+      case Ev::TickParentFails:
+      case Ev::TickOverButtonParentFails: {
+        const Long under = e == Ev::TickOverForm ? host.parent
+                           : e == Ev::TickOverButton || e == Ev::TickOverButtonParentFails
+                               ? host.own
+                               : kOther;
         platform.windowFromPoint = [under](Point) { return under; };
         host.failing.clear();
-        if (e == Ev::TickParentFails) host.failing.insert("Parent.hWnd");
+        if (e == Ev::TickParentFails || e == Ev::TickOverButtonParentFails) {
+          host.failing.insert("Parent.hWnd");
+        }
         core.OnTimerTick();
         host.failing.clear();
         break;
@@ -170,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                        4,
                        F,
                        T},
+        TransitionCase{"RightReleaseLeavesTheLeftPressDown",
+                       true,
+                       {E::Move, E::DownLeft, E::UpRight},
+                       {"HighLight", "Pressed"},
+                       1,
+                       2,
+                       T,
+                       T},
         TransitionCase{"RightButtonReleaseOverHoveredButton",
                        true,
                        {E::Move, E::DownRight, E::UpRight},
@@ -219,8 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                        4,
                        F,
                        F},
+        // From hovered, focused and hovered, and focused: back to normal; from normal: nothing.
         TransitionCase{
-            "LoseFocus", true, {E::Focus, E::Blur, E::Blur}, {"Selected", "Normal"}, 0, 1, F, F},
+            "LoseFocusFromEveryState",
+            true,
+            {E::Move, E::Blur, E::Move, E::Focus, E::Blur, E::Focus, E::Blur, E::Blur},
+            {"HighLight", "Normal", "HighLight", "Pressed", "Normal", "Selected", "Normal"},
+            0,
+            1,
+            F,
+            F},
         TransitionCase{"TickOverTheButtonOrCaptionKeepsTheHover",
                        true,
                        {E::Move, E::TickOverButton},
@@ -240,6 +261,16 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"TickWithoutParentHandleEndsTheHover",
                        true,
                        {E::Move, E::TickParentFails},
+                       {"HighLight", "Normal"},
+                       0,
+                       1,
+                       F,
+                       F},
+        // The first test, over the parent form, counts as met when the parent's handle cannot
+        // be read: even over the button itself the hover ends.
+        TransitionCase{"TickOverTheButtonWithoutParentHandleEndsTheHover",
+                       true,
+                       {E::Move, E::TickOverButtonParentFails},
                        {"HighLight", "Normal"},
                        0,
                        1,
@@ -274,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                        F},
         TransitionCase{"DisabledWhileHoveringKeepsTheState",
                        true,
-                       {E::Move, E::Disable, E::TickOverForm, E::Move, E::Enable},
+                       {E::Move, E::Disable, E::Blur, E::TickOverForm, E::Move, E::Enable},
                        {"HighLight", "Disable", "Normal"},
                        0,
                        2,

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,23 +54,22 @@ struct SkinFile {
   }
 };
 
-SkinFile LoadSkinFile(int id) {
-  HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
-  SkinFile skin;
-  if (found == nullptr) return skin;
-  const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
-  skin.bytes.assign(data, data + SizeofResource(module, found));
-  std::memcpy(&skin.width, &skin.bytes[18], 4);
-  std::memcpy(&skin.height, &skin.bytes[22], 4);
-  return skin;
-}
-
-int SkinResource(Skin skin) {
-  constexpr std::array<int, 6> ids = {IDR_SKIN_NORMAL,   IDR_SKIN_HIGHLIGHT,
-                                      IDR_SKIN_PRESSED,  IDR_SKIN_DISABLE,
-                                      IDR_SKIN_SELECTED, IDR_SKIN_HIGHLIGHTSELECT};
-  return ids[static_cast<std::size_t>(skin)];
+// The skin as the art files hold it, read from the source tree rather than from the resources,
+// so that a resource pointing at the wrong picture shows. The focused-and-hovered skin is the
+// hover skin's picture.
+SkinFile LoadSkinFile(Skin skin) {
+  constexpr std::array<const char*, 6> files = {"skin_normal.bmp",   "skin_highlight.bmp",
+                                                "skin_pressed.bmp",  "skin_disable.bmp",
+                                                "skin_selected.bmp", "skin_highlight.bmp"};
+  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/src/resources/art/" +
+                       files[static_cast<std::size_t>(skin)],
+                   std::ios::binary);
+  SkinFile file;
+  file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (file.bytes.size() < 26) return file;
+  std::memcpy(&file.width, &file.bytes[18], 4);
+  std::memcpy(&file.height, &file.bytes[22], 4);
+  return file;
 }
 
 void Pump(DWORD ms) {
@@ -126,7 +127,7 @@ class TestForm final : public forms::Form {
 // Checks a shot against a skin: corners and side bands copied as they are, the top and bottom
 // bands stretched 56 -> 73 pixels, and the face the vertical gradient.
 void ExpectSkin(const Shot& shot, Skin skin, bool hot) {
-  const SkinFile file = LoadSkinFile(SkinResource(skin));
+  const SkinFile file = LoadSkinFile(skin);
   ASSERT_EQ(file.width, 64);
   ASSERT_EQ(file.height, 25);
   int wrong = 0;
