@@ -240,6 +240,13 @@ TEST(PreviewSetUp, SizesThePaneToTheHostInTwips) {
        "Height = 1344",
        "Img_Prev.Width = 152",
        "Img_Prev.Height = 112"},
+      // A scale that is not whole: the picture's size is a division of Singles.
+      {HostOf(152, 112),
+       {7.5f, 7.5f},
+       "Width = 1140",
+       "Height = 840",
+       "Img_Prev.Width = 152",
+       "Img_Prev.Height = 112"},
       // A host rectangle the wrong way round gives a negative size, as the arithmetic says.
       {Rect{50, 50, 40, 45},
        {15, 15},

@@ -163,14 +163,15 @@ TEST(ModuleProcedures, ZoomRunsBetweenTheOriginPointAndTheWindow) {
 
 TEST(ModuleProcedures, IsWindowsNTAsksWithTheAnsiRecordSize) {
   struct Case {
-    bool nineX, fails;
+    bool nineX;
+    Long result;  // of GetVersionExA: only exactly 1 is a success
     Boolean expected;
   };
-  for (const Case c :
-       {Case{false, false, True}, Case{true, false, False}, Case{false, true, False}}) {
+  for (const Case c : {Case{false, 1, True}, Case{true, 1, False}, Case{false, 0, False},
+                       Case{false, 2, False}, Case{false, -1, False}}) {
     FakePlatform fake;
     fake.nineX = c.nineX;
-    fake.versionFails = c.fails;
+    fake.versionResult = c.result;
     ScopedPlatform use(fake);
     EXPECT_EQ(Zoph_B::IsWindowsNT(), c.expected);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"GetVersionExA(148)"}));

@@ -110,11 +110,11 @@ Long FakePlatform::BitBlt(Long destDc, int x, int y, int width, int height, Long
 
 Long FakePlatform::GetVersionExA(OsVersionInfo* info) {
   calls.push_back(CallLine("GetVersionExA", info->dwOSVersionInfoSize));
-  if (versionFails) return 0;
+  if (versionResult == 0) return 0;
   info->dwMajorVersion = nineX ? 4 : 10;
   info->dwMinorVersion = nineX ? 10 : 0;
   info->dwPlatformId = nineX ? 1 : 2;
-  return 1;
+  return versionResult;
 }
 
 void FakePlatform::Sleep(std::uint32_t milliseconds) {

@@ -22,9 +22,9 @@ class FakePlatform : public Platform {
 
   // Answers; each defaults to what an idle NT machine would say.
   std::function<Long(const char* title)> findWindow = [](const char*) { return 0; };
-  int cursorCount = 0;  // ShowCursor keeps a display count as Windows does
-  bool nineX = false;   // GetVersionExA reports the 95/98/Me family
-  bool versionFails = false;
+  int cursorCount = 0;     // ShowCursor keeps a display count as Windows does
+  bool nineX = false;      // GetVersionExA reports the 95/98/Me family
+  Long versionResult = 1;  // what GetVersionExA returns; with 0 it fills in nothing
   std::function<Long(Long hwnd, Rect*)> windowRect = [](Long, Rect*) { return 0; };
   Point cursor{};
   bool cursorFails = false;
