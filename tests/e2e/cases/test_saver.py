@@ -68,17 +68,20 @@ class SaverPicture(SaverCase):
             first = [self.session.grab() for _ in range(8)]
         # Wine's window surface starts out black, and while the first paint fills it the X
         # server may already show it: pixels still black are Wine's, not the saver's (the
-        # desktop pattern is black only at its corner).
-        wrong = sum(1 for shown, own in zip(first[0].pixels, desktop.pixels)
-                    if shown != own and shown != 0)
-        self.assertEqual(wrong, 0, "the first frame is the desktop as it was")
-        for i, frame in enumerate(first[1:], 1):
+        # desktop pattern is black only at its corner). The storm starts at once, and a grab may
+        # come a few passes late: the first frame is the desktop where no block has landed yet,
+        # most of the screen (a snapshot a pixel off, or another picture, would be right
+        # nowhere).
+        grid = [s for s in shifts(first[0], 16) if first[0].pixel(s[0], s[1]) != (0, 0, 0)]
+        exact = sum(1 for *_, dx, dy in grid if (dx, dy) == (0, 0))
+        self.assertGreater(exact, len(grid) * 3 // 4, "the first frame is the desktop as it was")
+        for i, frame in enumerate(first):
             # Nothing but the desktop with the storm's first smears: every pixel shows the
             # desktop from close by (a white frame, the form's own colour, would come from far
             # away).
             far = [s for s in shifts(frame, 16)
                    if abs(s[3]) > 32 and frame.pixel(s[0], s[1]) != (0, 0, 0)]
-            self.assertEqual(far, [], f"frame {i} after the first is not the desktop smeared")
+            self.assertEqual(far, [], f"frame {i} is not the desktop smeared")
 
         # Torn up in a wind: most pixels show the desktop from elsewhere, on the whole far
         # along x and hardly at all along y. However fast the machine, this comes long before
