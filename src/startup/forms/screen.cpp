@@ -11,7 +11,7 @@ Single TwipsPerPixel(int axis) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, axis);
   ReleaseDC(nullptr, screen);
-  return dpi > 0 ? 1440.0f / static_cast<Single>(dpi) : 15.0f;
+  return TwipsPerPixelAt(dpi);
 }
 
 }  // namespace
@@ -29,6 +29,14 @@ Single Width() {
 }
 Single Height() {
   return static_cast<Single>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
+}
+TwipsArea VirtualScreen() {
+  const PixelArea virtualScreen{
+      GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const PixelArea primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return AreaInTwips(VirtualScreenOrPrimary(virtualScreen, primary), TwipsPerPixelX(),
+                     TwipsPerPixelY());
 }
 
 void SetMousePointer(MousePointer p) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../numbers.h"
+#include "../screen_scale.h"
 
 namespace orvane::forms {
 
@@ -10,10 +11,15 @@ enum class MousePointer { Default, Hourglass };
 
 namespace Screen {
 
+// Whole numbers, the nearest to 1440 over the dots per inch (15 at 96, 8 at 192).
 Single TwipsPerPixelX();
 Single TwipsPerPixelY();
-Single Width();   // twips
-Single Height();  // twips
+// The primary monitor, in twips.
+Single Width();
+Single Height();
+// Every monitor: the virtual screen, in twips; its corner is negative when a monitor lies left
+// of or above the primary one.
+TwipsArea VirtualScreen();
 
 void SetMousePointer(MousePointer pointer);
 MousePointer GetMousePointer();
