@@ -1,4 +1,4 @@
-// The saver's screen size in pixels, from the screen's size in twips.
+// The saver's screen in pixels, from the screen's size and corner in twips.
 #pragma once
 
 #include "startup/numbers.h"
@@ -6,7 +6,8 @@
 namespace orvane::saver {
 
 // twips / twipsPerPixel, each rounded to a Long first, divided with truncation and stored as an
-// Integer. Fails (StepFailed) for a quotient outside the Integer range or a zero divisor.
+// Integer. Fails (StepFailed) for a quotient outside the Integer range or a zero divisor. Exact
+// for the form layer's whole twips per pixel, a negative corner included.
 Integer ScreenPixels(Single twips, Single twipsPerPixel);
 
 }  // namespace orvane::saver

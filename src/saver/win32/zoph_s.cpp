@@ -55,28 +55,36 @@ void Zoph_S::OnLoad() {
 }
 
 void Zoph_S::ShowSnapshot() {
-  using forms::Screen::Height;
-  using forms::Screen::Width;
-  Step([&] { SetWidth(Width()); });
-  Step([&] { SetHeight(Height()); });
-  Step([&] { storm_.ScreenW = saver::ScreenPixels(Width(), forms::Screen::TwipsPerPixelX()); });
-  Step([&] { storm_.ScreenH = saver::ScreenPixels(Height(), forms::Screen::TwipsPerPixelY()); });
+  using forms::Screen::TwipsPerPixelX;
+  using forms::Screen::TwipsPerPixelY;
+  // The saver's screen is every monitor: the virtual screen, the primary monitor alone when
+  // there is only one.
+  const TwipsArea screen = forms::Screen::VirtualScreen();
+  Step([&] { SetWidth(screen.width); });
+  Step([&] { SetHeight(screen.height); });
+  Step([&] { storm_.ScreenW = saver::ScreenPixels(screen.width, TwipsPerPixelX()); });
+  Step([&] { storm_.ScreenH = saver::ScreenPixels(screen.height, TwipsPerPixelY()); });
   Step([&] { Display.SetWidth(storm_.ScreenW); });
   Step([&] { Display.SetHeight(storm_.ScreenH); });
   Step([&] { Master.SetWidth(storm_.ScreenW); });
   Step([&] { Master.SetHeight(storm_.ScreenH); });
-  Step([&] { Move(0, 0); });
+  Step([&] { Move(screen.left, screen.top); });
   Step([&] { Display.Move(0, 0); });
 
   // One copy of the whole screen, before the form is first shown, into Master's back buffer;
-  // Display shows that same bitmap as its picture.
+  // Display shows that same bitmap as its picture. The desktop's device context counts from the
+  // primary monitor's corner, so the copy starts at the virtual screen's.
   Long desktop = 0;
   Long desktopDc = 0;
+  Integer cornerX = 0, cornerY = 0;
+  Step([&] { cornerX = saver::ScreenPixels(screen.left, TwipsPerPixelX()); });
+  Step([&] { cornerY = saver::ScreenPixels(screen.top, TwipsPerPixelY()); });
   Step([&] { desktop = Api().GetDesktopWindow(); });
   Step([&] { desktopDc = Api().GetDC(desktop); });
   Step([&] {
     const Long master = Master.hDC();
-    Api().BitBlt(master, 0, 0, storm_.ScreenW, storm_.ScreenH, desktopDc, 0, 0, kSrcCopy);
+    Api().BitBlt(master, 0, 0, storm_.ScreenW, storm_.ScreenH, desktopDc, cornerX, cornerY,
+                 kSrcCopy);
   });
   Step([&] { Display.SetPicture(Master.Image()); });
   Step([&] { Api().ReleaseDC(desktop, desktopDc); });
