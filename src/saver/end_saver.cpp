@@ -33,6 +33,10 @@ void EndSaver(Integer& running, LeavingForm& form) {
       return;
     }
   }
+  LeaveSaver(running, form);
+}
+
+void LeaveSaver(Integer& running, LeavingForm& form) {
   if (SaverMode(form)) {
     Step([] { Zoph_B::EnableSystemKeys(True); });
     ShowCursorByCount();

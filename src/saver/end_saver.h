@@ -1,5 +1,6 @@
-// The one way out of the saver: a key or a click calls EndSaver. On the 95/98/Me family the
-// saver password is asked first; a refusal hides the cursor again and the storm goes on.
+// The one way out of the saver: a key, a click or a close request calls EndSaver. On the 95/98/Me
+// family the saver password is asked first; a refusal hides the cursor again and the storm goes
+// on.
 #pragma once
 
 #include <string>
@@ -17,8 +18,11 @@ class LeavingForm {
   virtual void UnloadForm() = 0;
 };
 
-// Returns only after a refused password; otherwise clears running, unloads the form and ends
-// the process.
+// Returns only after a refused password; otherwise leaves the saver (LeaveSaver).
 void EndSaver(Integer& running, LeavingForm& form);
+
+// Leaves without asking: in the saver mode the system keys and the cursor back, screen saving on,
+// running cleared, the form unloaded, the process ended.
+[[noreturn]] void LeaveSaver(Integer& running, LeavingForm& form);
 
 }  // namespace orvane::saver

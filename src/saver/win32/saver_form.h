@@ -1,5 +1,5 @@
-// The saver's form: the desktop snapshot on a borderless full-screen form, the storm over it,
-// and the keys and clicks that end it.
+// The saver's form: the desktop snapshot on a borderless form over every monitor, the storm
+// over it, and the keys, clicks and close requests that end it.
 #pragma once
 
 #include <string>
@@ -38,6 +38,10 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   void OnKeyPress(int) override { EndSaver(); }
   void OnClick() override { EndSaver(); }
   void OnDisplayClick() { EndSaver(); }
+  // Closing the saver is leaving it: the same way out, the password first where there is one.
+  void OnCloseRequest() override { EndSaver(); }
+  // Without its window the storm cannot go on, and nothing would end it: leave at once.
+  void OnWindowLost() override { saver::LeaveSaver(storm_.Running, *this); }
 
   // saver::LeavingForm
   std::u16string CommandText() override;

@@ -150,15 +150,6 @@ void Zoph_P::OnResize() {
   ShadeBackground(canvas);
 }
 
-LRESULT Zoph_P::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Windows shutting down or the user logging off unloads the dialog like its close button.
-  if (msg == WM_ENDSESSION && wParam != FALSE) {
-    Unload();
-    return 0;
-  }
-  return Form::OnMessage(msg, wParam, lParam);
-}
-
 void Zoph_P::Cmd_Can_Click() {
   demo.Running = False;
   Unload();

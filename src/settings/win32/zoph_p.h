@@ -33,7 +33,6 @@ class Zoph_P final : public forms::Form {
   void OnLoad() override;
   void OnUnload() override;
   void OnResize() override;
-  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Cmd_Can_Click();

@@ -10,12 +10,19 @@ namespace {
 
 int loadedCount = 0;
 
+// A close request for the owner is none of the forms it owns: left alone, it would destroy
+// itself and them with it (`taskkill` asks every top-level window of the process).
+LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) return 0;
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
 // Windows that stay out of the taskbar are owned by this hidden window.
 HWND HiddenOwner() {
   static HWND owner = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = OwnerProcedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"OrvaneOwner";
     RegisterClassExW(&wc);
@@ -255,7 +262,15 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (click_.OnMouse(hwnd(), msg, lParam)) Step([&] { OnClick(); });
       return 0;
     case WM_CLOSE:
-      Unload();
+      // The system menu's Close and Alt+F4 arrive here too, through DefWindowProc.
+      Step([&] { OnCloseRequest(); });
+      return 0;
+    case WM_QUERYENDSESSION:
+      // The session may end once the form has gone.
+      Step([&] { OnCloseRequest(); });
+      return loaded_ ? FALSE : TRUE;
+    case WM_ENDSESSION:
+      if (wParam != FALSE && loaded_) Step([&] { OnCloseRequest(); });
       return 0;
     case WM_DESTROY:
       // The parent destroyed the window (the preview's host closing): the form unloads too.
@@ -263,6 +278,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         unloading_ = true;
         Step([&] { OnUnload(); });
         Forget();
+        Step([&] { OnWindowLost(); });
       }
       return 0;
     default:

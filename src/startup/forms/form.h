@@ -82,6 +82,12 @@ class Form : public Window, public Container {
   virtual void OnKeyDown(int /*keyCode*/, int /*shift*/) {}
   virtual void OnKeyPress(int /*keyAscii*/) {}
   virtual void OnClick() {}
+  // A request to close the form: WM_CLOSE (the close button, the system menu, Alt+F4, another
+  // program asking) or the end of the session. A form that stays loaded refuses it.
+  virtual void OnCloseRequest() { Unload(); }
+  // The window was destroyed without an unload (its parent or owner went, or the session
+  // ended); the form has been unloaded with it.
+  virtual void OnWindowLost() {}
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

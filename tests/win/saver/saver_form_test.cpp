@@ -2,6 +2,7 @@
 // and clicks that end it, through the seam so that nothing really ends or hides.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "saver_support.h"
@@ -47,6 +48,8 @@ HWND ShowNoiseDesktop() {
   return hwnd;
 }
 
+using SaverFormPasses = std::function<bool(int most)>;
+
 class SaverForm : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -61,6 +64,32 @@ class SaverForm : public ::testing::Test {
     saver_->commandText = std::move(commandText);
     saver_->Load();
     return *saver_;
+  }
+
+  // The saver loaded in the saver mode, the cursor hidden as Main leaves it, nothing recorded.
+  testing::TestSaver& LoadInSaverMode() {
+    platform_.calls.clear();
+    platform_.cursorCount = -1;
+    Zoph_B::CursorCount = -1;
+    return Load(u"/s");
+  }
+
+  // Left as in the saver mode on the NT family: the system keys, the cursor and screen saving
+  // given back, no password asked, the window gone and the process ended.
+  void ExpectLeftWithoutAPassword(HWND hwnd) {
+    EXPECT_EQ(platform_.CallsTo("SystemParametersInfoA"),
+              (std::vector<std::string>{"SystemParametersInfoA(97, 0, null, 0)",
+                                        "SystemParametersInfoA(17, 1, null, 0)"}));
+    EXPECT_EQ(platform_.CallsTo("ShowCursor"), std::vector<std::string>{"ShowCursor(-1)"});
+    EXPECT_TRUE(platform_.CallsTo("VerifyScreenSavePwd").empty());
+    EXPECT_EQ(platform_.calls.back(), "ExitProcess(0)");
+    EXPECT_EQ(saver_->storm().Running, False);
+    EXPECT_FALSE(saver_->loaded());
+    EXPECT_FALSE(IsWindow(hwnd));
+  }
+
+  SaverFormPasses Passes() {
+    return [this](int most) { return PassesEnd(most); };
   }
 
   // Runs passes until one ends the process, at most the number given; true if one did.
@@ -243,6 +272,128 @@ TEST_F(SaverForm, InTheSaverModeTheWayOutGivesTheCursorAndKeysBack) {
                 std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(owner) + ")"});
     }
     EXPECT_EQ(s.storm().Running, c.ends ? False : True);
+  }
+}
+
+// A close request, whoever sends it, is a way out like a key: in the saver mode on the NT family
+// the process ends at once with the system keys, the cursor and screen saving given back.
+struct CloseRequest {
+  const char* name;
+  UINT msg;
+  WPARAM wParam;
+  bool sent;  // the system sends the session's end; the others come posted
+};
+const CloseRequest kCloseRequests[] = {
+    {"WM_CLOSE", WM_CLOSE, 0, false},
+    {"the system menu's Close", WM_SYSCOMMAND, SC_CLOSE, false},
+    {"the session's end asked", WM_QUERYENDSESSION, 0, true},
+    {"the session's end", WM_ENDSESSION, TRUE, true},
+};
+
+// Sends or posts the request, then runs passes; true if it ended the process. What a sent
+// message's handler throws waits, as after a dispatch, until the sending returns.
+bool RequestEnds(HWND hwnd, const CloseRequest& request, SaverFormPasses passes,
+                 LRESULT* answer = nullptr) {
+  try {
+    if (request.sent) {
+      const LRESULT result = SendMessageW(hwnd, request.msg, request.wParam, 0);
+      if (answer != nullptr) *answer = result;
+      forms::RethrowPostponed();
+    } else {
+      PostMessageW(hwnd, request.msg, request.wParam, 0);
+    }
+  } catch (const ProcessExited&) {
+    return true;
+  }
+  return passes(20);
+}
+
+TEST_F(SaverForm, EveryCloseRequestLeavesTheSaverAtOnce) {
+  for (const CloseRequest& request : kCloseRequests) {
+    SCOPED_TRACE(request.name);
+    testing::TestSaver& s = LoadInSaverMode();
+    testing::FixedSeedRandom rng;
+    ScopedRandom use(rng);
+    s.StartStorm();
+    HWND hwnd = s.hwnd();
+    EXPECT_TRUE(RequestEnds(hwnd, request, Passes()));
+    ExpectLeftWithoutAPassword(hwnd);
+  }
+}
+
+// On the 95/98/Me family a close request asks for the password like a key does: refused, the
+// storm goes on in its window and the session may not end; accepted, the saver ends.
+TEST_F(SaverForm, OnTheNineXFamilyACloseRequestAsksForThePasswordFirst) {
+  platform_.nineX = true;
+  platform_.passwordAnswer = 0;
+  testing::TestSaver& s = LoadInSaverMode();
+  testing::FixedSeedRandom rng;
+  ScopedRandom use(rng);
+  s.StartStorm();
+  HWND hwnd = s.hwnd();
+  const Long owner = s.hWnd();
+  for (const CloseRequest& request : kCloseRequests) {
+    SCOPED_TRACE(request.name);
+    platform_.calls.clear();
+    LRESULT answer = TRUE;
+    EXPECT_FALSE(RequestEnds(hwnd, request, Passes(), &answer));
+    if (request.msg == WM_QUERYENDSESSION) {
+      EXPECT_EQ(answer, FALSE);  // the session may not end
+    }
+    EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
+              std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(owner) + ")"});
+    EXPECT_EQ(platform_.CallsTo("ShowCursor"),
+              (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
+    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+    EXPECT_EQ(s.storm().Running, True);
+    EXPECT_TRUE(s.loaded());
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), hwnd);
+    const int passes = s.storm().PassCount;
+    EXPECT_FALSE(PassesEnd(10));
+    EXPECT_EQ(s.storm().PassCount, passes + 10);  // the storm goes on
+  }
+
+  platform_.calls.clear();
+  platform_.passwordAnswer = 1;
+  EXPECT_TRUE(RequestEnds(hwnd, kCloseRequests[0], Passes()));
+  EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd").size(), 1u);
+  EXPECT_EQ(platform_.CallsTo("SystemParametersInfoA"),
+            (std::vector<std::string>{"SystemParametersInfoA(97, 0, null, 0)",
+                                      "SystemParametersInfoA(17, 1, null, 0)"}));
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(platform_.calls.back(), "ExitProcess(0)");
+}
+
+// Nothing may take the storm's window away while the storm runs: a close request for the hidden
+// owner of the program's windows (taskkill asks every top-level window) leaves it alone, and a
+// window destroyed all the same ends the saver as leaving it would, the password not asked.
+TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
+  for (bool nineX : {false, true}) {
+    SCOPED_TRACE(nineX ? "95/98/Me" : "NT");
+    platform_.nineX = nineX;
+    testing::TestSaver& s = LoadInSaverMode();
+    testing::FixedSeedRandom rng;
+    ScopedRandom use(rng);
+    s.StartStorm();
+    HWND hwnd = s.hwnd();
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    ASSERT_NE(owner, nullptr);
+    PostMessageW(owner, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(PassesEnd(20));
+    EXPECT_TRUE(IsWindow(owner));
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+
+    bool ended = false;
+    try {
+      DestroyWindow(hwnd);
+      forms::RethrowPostponed();
+    } catch (const ProcessExited&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended);
+    ExpectLeftWithoutAPassword(hwnd);
   }
 }
 

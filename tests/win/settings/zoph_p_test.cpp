@@ -374,6 +374,7 @@ TEST_F(SettingsDialog, EveryWayOfClosingEndsTheDemoAndTheModalShow) {
       {"system menu's close", WM_SYSCOMMAND, SC_CLOSE, 0},
       {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 0x20000000},  // bit 29: Alt is down
       {"close message", WM_CLOSE, 0, 0},
+      {"end of the session asked", WM_QUERYENDSESSION, 0, 0},
       {"end of the session", WM_ENDSESSION, TRUE, 0},
   };
   for (const Case& c : cases) {
@@ -397,6 +398,43 @@ TEST_F(SettingsDialog, EveryWayOfClosingEndsTheDemoAndTheModalShow) {
     EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u) << c.what;
     EXPECT_TRUE(platform.CallsTo("ExitProcess").empty()) << c.what;
   }
+}
+
+// The system asks another program's window whether the session may end, and then ends it:
+// messages sent from another thread, which the modal show takes inside its wait.
+struct SessionEnd {
+  HWND dialog = nullptr;
+  LRESULT answer = -1;
+  DWORD endedAt = 0;
+  static DWORD WINAPI Run(void* self) {
+    auto& s = *static_cast<SessionEnd*>(self);
+    Sleep(300);  // before Timer1's first tick: the dialog only waits for messages
+    s.answer = SendMessageW(s.dialog, WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(s.dialog, WM_ENDSESSION, s.answer != 0, 0);
+    s.endedAt = GetTickCount();
+    return 0;
+  }
+};
+
+TEST_F(SettingsDialog, TheSessionsEndFromOutsideEndsTheModalShowAtOnce) {
+  SessionEnd end;
+  bool neededFallback = false;
+  Later fallback(5000, [&] {
+    neededFallback = form->loaded();
+    if (neededFallback) form->Unload();
+  });
+  Later start(1, [&] {
+    end.dialog = form->hwnd();
+    CloseHandle(CreateThread(nullptr, 0, SessionEnd::Run, &end, 0, nullptr));
+  });
+  form->ShowModal();
+  const DWORD returnedAt = GetTickCount();
+  EXPECT_FALSE(neededFallback);
+  EXPECT_EQ(end.answer, TRUE);
+  EXPECT_FALSE(form->loaded());
+  EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u);
+  ASSERT_NE(end.endedAt, 0u);
+  EXPECT_LT(returnedAt - end.endedAt, 500u) << "the modal show waited on after the dialog went";
 }
 
 TEST_F(SettingsDialog, ExitUnloadsWithTheClosingZoomThenEndsTheProcess) {
