@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../repaint_plan.h"
 #include "windowless.h"
 
 namespace orvane::forms {
@@ -78,17 +79,23 @@ void Surface::OnSize(int width, int height) {
 }
 
 void Surface::FillBase(HDC target, const RECT& area) const {
-  HBRUSH brush = CreateSolidBrush(backColor_);
-  FillRect(target, &area, brush);
-  DeleteObject(brush);
-  if (picture_ != nullptr) {
-    // Only the part of the picture inside the area: a repaint of a strip costs a strip.
-    const RECT pictureRect{0, 0, picture_->width(), picture_->height()};
-    RECT overlap{};
-    if (IntersectRect(&overlap, &pictureRect, &area)) {
-      BitBlt(target, overlap.left, overlap.top, overlap.right - overlap.left,
-             overlap.bottom - overlap.top, picture_->dc(), overlap.left, overlap.top, SRCCOPY);
+  // Each pixel once: the background only where the picture is not. A repaint of a strip costs
+  // a strip.
+  const RepaintPlan plan = PlanRepaint(Rect{area.left, area.top, area.right, area.bottom},
+                                       picture_ != nullptr ? picture_->width() : 0,
+                                       picture_ != nullptr ? picture_->height() : 0);
+  if (!plan.background.empty()) {
+    HBRUSH brush = CreateSolidBrush(backColor_);
+    for (const Rect& part : plan.background) {
+      const RECT r{part.left, part.top, part.right, part.bottom};
+      FillRect(target, &r, brush);
     }
+    DeleteObject(brush);
+  }
+  if (plan.picture) {
+    const Rect& p = *plan.picture;
+    BitBlt(target, p.left, p.top, p.right - p.left, p.bottom - p.top, picture_->dc(), p.left, p.top,
+           SRCCOPY);
   }
 }
 

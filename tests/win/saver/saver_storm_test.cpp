@@ -206,6 +206,89 @@ TEST_F(SaverStorm, TheLastSweepCopyLeavesAStripThatTheResetFills) {
   }
 }
 
+// What a repaint writes, as a metafile records it: every copy and fill with its raster
+// operation and destination.
+struct Written {
+  DWORD rop;
+  bool fromPicture;  // a copy from a source, not a fill with the brush
+  RECT place;
+};
+
+int CALLBACK KeepWrites(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+  auto& written = *reinterpret_cast<std::vector<Written>*>(data);
+  switch (record->iType) {
+    case EMR_BITBLT: {
+      const auto* b = reinterpret_cast<const EMRBITBLT*>(record);
+      written.push_back({b->dwRop, b->cbBmiSrc != 0,
+                         RECT{b->xDest, b->yDest, b->xDest + b->cxDest, b->yDest + b->cyDest}});
+      break;
+    }
+    case EMR_STRETCHBLT:
+    case EMR_MASKBLT:
+    case EMR_PLGBLT:
+    case EMR_STRETCHDIBITS:
+    case EMR_SETDIBITSTODEVICE:
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN:
+    case EMR_RECTANGLE:
+    case EMR_POLYGON:
+    case EMR_POLYGON16:
+      written.push_back({0, false, RECT{}});  // none of these is expected
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+std::vector<Written> RecordRepaint(forms::Surface& surface, const RECT& area) {
+  HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  surface.OnPaint(recorder, area);
+  HENHMETAFILE file = CloseEnhMetaFile(recorder);
+  std::vector<Written> written;
+  EnumEnhMetaFile(nullptr, file, KeepWrites, &written, nullptr);
+  DeleteEnhMetaFile(file);
+  return written;
+}
+
+// Without its back buffer Display repaints from its picture, the snapshot, which covers all of
+// it: each pixel is written once, from the picture, and never filled with the background first.
+TEST_F(SaverStorm, ARepaintWritesEachPixelOnce) {
+  testing::FixedSeedRandom rng;
+  ScopedRandom use(rng);
+  saver_->StartStorm();
+  ASSERT_FALSE(saver_->Display.AutoRedraw());
+  forms::Surface& display = saver_->Display.surface();
+  for (const RECT area : {RECT{0, 0, width_, height_}, RECT{300, 200, 500, 350}}) {
+    const auto written = RecordRepaint(display, area);
+    ASSERT_EQ(written.size(), 1u) << area.left;
+    EXPECT_EQ(written[0].rop, static_cast<DWORD>(SRCCOPY));
+    EXPECT_TRUE(written[0].fromPicture);
+    EXPECT_TRUE(EqualRect(&written[0].place, &area)) << area.left;
+  }
+
+  // A picture smaller than the box: the background only around it.
+  saver_->Display.SetPicture(forms::Picture::Blank(100, 50));
+  const auto written = RecordRepaint(display, RECT{0, 0, width_, height_});
+  saver_->Display.SetPicture(saver_->Master.Image());
+  const RECT picture{0, 0, 100, 50};
+  int copies = 0;
+  long filled = 0;
+  for (const Written& w : written) {
+    RECT overlap{};
+    if (w.fromPicture) {
+      ++copies;
+      EXPECT_TRUE(EqualRect(&w.place, &picture));
+    } else {
+      EXPECT_EQ(w.rop, static_cast<DWORD>(PATCOPY));
+      EXPECT_FALSE(IntersectRect(&overlap, &w.place, &picture));
+      filled += (w.place.right - w.place.left) * (w.place.bottom - w.place.top);
+    }
+  }
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(filled, static_cast<long>(width_) * height_ - 100 * 50);
+}
+
 TEST_F(SaverStorm, APartUncoveredByAnotherWindowShowsTheCleanSnapshot) {
   testing::FixedSeedRandom rng;
   ScopedRandom use(rng);
