@@ -15,6 +15,7 @@ removes the folder. Should the Python process be killed outright, a small watche
 """
 
 import atexit
+import contextlib
 import json
 import os
 import queue
@@ -166,6 +167,7 @@ class Session:
                             WINEDEBUG="-all", WINEDLLOVERRIDES=DLL_OVERRIDES)
             self.env.pop("WINESERVER", None)
             self._make_prefix()
+            self._monitors = 0
             self.x = XDisplay(self.display)
             if display is None:
                 self.set_desktop()
@@ -258,6 +260,81 @@ class Session:
         # A persistent server keeps each later start of a program well under a second.
         self._quiet(["wineserver", "-p"], timeout=60)
         self._log(f"prefix ready on {self.display} in {time.monotonic() - started:.1f} s")
+
+    @contextlib.contextmanager
+    def other_screen(self, screen, monitors=None):
+        """For the with block, the Session's programs run on a second private X display of this
+        size ("WIDTHxHEIGHTxDEPTH"), split into these monitors (set_monitors), in the same
+        prefix; then on the first display again. Each way costs a restart of the prefix's
+        server, not a new prefix. No program may be running."""
+        if self._xvfb is None:
+            raise RuntimeError("other_screen needs a Session with its own display")
+        self.end_programs()
+        first = (self._xvfb, self.display, self.x, self.desktop)
+
+        def to_other():
+            self.display = self._start_xvfb(screen)
+            self.env["DISPLAY"] = self.display
+
+        def back():
+            if self._xvfb is not first[0]:
+                self._xvfb.terminate()
+                self._xvfb.wait(10)
+            self._xvfb, self.display, self.x, self.desktop = first
+            self.env["DISPLAY"] = self.display
+
+        try:
+            self._restart_server(to_other)
+            if monitors:
+                self.set_monitors(monitors)
+            self.x = XDisplay(self.display)
+            self.set_desktop()
+            yield self
+        finally:
+            self.end_programs()
+            if self.x is not first[2]:
+                self.x.close()
+            if self._monitors:
+                self.reg("delete", r"HKCU\Software\Wine\X11 Driver", "/v", "UseXRandR", "/f")
+                self._monitors = 0
+            self._restart_server(back)
+
+    def set_monitors(self, monitors):
+        """Splits the screen into monitors, the first one primary: each an xrandr geometry
+        "WIDTH/MMxHEIGHT/MM+X+Y" of the X screen, e.g. ["1024/271x768/203+0+0",
+        "800/212x600/159+1024+0"] for a second monitor right of the primary one. Wine then
+        reports them (and the virtual screen around them, its corner where the primary monitor's
+        is (0, 0)) to every program started afterwards. No program may be running."""
+        for index in range(self._monitors):
+            self._xrandr("--delmonitor", f"orvane{index}")
+        for index, geometry in enumerate(monitors):
+            self._xrandr("--setmonitor", f"orvane{index}", geometry,
+                         "screen" if index == 0 else "none")
+        self._monitors = len(monitors)
+        # Through Xinerama, which follows the monitors above; read as the server starts.
+        self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseXRandR", "/d", "N", "/f")
+        self._restart_server(lambda: None)
+
+    def _restart_server(self, meanwhile):
+        """Ends the prefix's server with every program in it, runs meanwhile, starts it again."""
+        self._quiet(["wineserver", "-k"], timeout=60)
+        self._quiet(["wineserver", "-w"], timeout=60)
+        meanwhile()
+        self._quiet(["wineserver", "-p"], timeout=60)
+
+    def reg(self, *args):
+        """Runs `wine reg` in the prefix; returns (exit code, what it printed). The output goes
+        through a file: the prefix's background programs would keep a pipe open."""
+        with tempfile.TemporaryFile() as out:
+            done = subprocess.run(["wine", "reg", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                  stdout=out, stderr=subprocess.DEVNULL, timeout=60, check=False)
+            out.seek(0)
+            return done.returncode, out.read().decode("utf-8", "replace")
+
+    def _xrandr(self, *args):
+        subprocess.run(["xrandr", *args], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30,
+                       check=True)
 
     def _quiet(self, command, timeout):
         with open(os.path.join(self.root, "wine.log"), "ab") as log:

@@ -13,6 +13,20 @@
 //     starts program with exactly that command line (CreateProcessW: quotes, tabs and non-ASCII
 //     text reach it untouched), prints {"event":"started","pid":N}, waits for its end (20 s by
 //     default; then it is terminated) and prints {"event":"ended","ended":B,"exit_code":N}.
+//   e2e_host close "<title>" close|sysclose|endsession [seconds]
+//     asks the top-level window with that title to close as others do: WM_CLOSE posted (what
+//     taskkill without /f does), the system menu's Close posted, or the session's end sent
+//     (WM_QUERYENDSESSION, then WM_ENDSESSION with the answer). Waits for the window's process
+//     to end (10 s by default) and prints {"event":"close","found":B,"pid":N,"answer":N|null,
+//     "ended":B,"ms":N,"exit_code":N|null}, ms counted from the request.
+//   e2e_host screen-saving [on|off]
+//     {"event":"screen-saving","active":B}: SPI_GETSCREENSAVEACTIVE, after setting it if asked.
+//     Wine keeps the value a process has read once: read it in a program of its own.
+//   e2e_host geometry "<title>"
+//     {"event":"geometry","found":B,"pid":N,"window":[l,t,r,b],"client":[x,y,w,h],"dpi":N,
+//      "screen":[w,h],"virtual":[x,y,w,h],"monitors":[[l,t,r,b,primary],...],
+//      "children":[[l,t,w,h],...]}: the window's rectangle, its client area on the screen,
+//     the screen as the program sees it, and the child windows' places in the client area.
 //
 // Exit code 0, or 2 for a command line it does not understand.
 #include <windows.h>
@@ -22,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -102,7 +117,10 @@ int Usage() {
   std::fputs(
       "usage: e2e_host window <title> <seconds>\n"
       "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]\n"
-      "       e2e_host exec <program> <command line> [seconds]\n",
+      "       e2e_host exec <program> <command line> [seconds]\n"
+      "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
+      "       e2e_host geometry <title>\n"
+      "       e2e_host screen-saving [on|off]\n",
       stderr);
   return 2;
 }
@@ -236,6 +254,134 @@ int RunExact(const wchar_t* program, const wchar_t* commandLine, int seconds) {
   return 0;
 }
 
+HWND WaitForWindow(const char* title, DWORD ms) {
+  HWND hwnd = nullptr;
+  PumpUntil(ms, [&] { return (hwnd = FindWindowA(nullptr, title)) != nullptr; });
+  return hwnd;
+}
+
+int RunClose(const char* title, const char* how, int seconds) {
+  HWND hwnd = WaitForWindow(title, kChildTimeoutMs);
+  if (hwnd == nullptr) {
+    PrintLine("{\"event\":\"close\",\"found\":false}");
+    return 0;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  const DWORD start = GetTickCount();
+  std::string answer = "null";
+  if (std::strcmp(how, "close") == 0) {
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  } else if (std::strcmp(how, "sysclose") == 0) {
+    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else {
+    DWORD_PTR result = 0;
+    const bool replied = SendMessageTimeoutA(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                             kEndTimeoutMs, &result) != 0;
+    answer = replied ? std::to_string(result) : "null";
+    SendMessageTimeoutA(hwnd, WM_ENDSESSION, replied && result != 0, 0, SMTO_NORMAL, kEndTimeoutMs,
+                        &result);
+  }
+  const bool ended =
+      process != nullptr &&
+      WaitForSingleObject(process, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0;
+  const DWORD ms = GetTickCount() - start;
+  DWORD exitCode = 0;
+  if (ended) GetExitCodeProcess(process, &exitCode);
+  if (process != nullptr) CloseHandle(process);
+  PrintLine("{\"event\":\"close\",\"found\":true,\"pid\":" + std::to_string(pid) + ",\"answer\":" +
+            answer + ",\"ended\":" + Bool(ended) + ",\"ms\":" + std::to_string(ms) +
+            ",\"exit_code\":" + (ended ? std::to_string(exitCode) : "null") + "}");
+  return 0;
+}
+
+int RunScreenSaving(const char* set) {
+  if (set != nullptr) {
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, std::strcmp(set, "on") == 0, nullptr, 0);
+  }
+  BOOL active = FALSE;
+  SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+  PrintLine(std::string("{\"event\":\"screen-saving\",\"active\":") + Bool(active != FALSE) + "}");
+  return 0;
+}
+
+// A JSON array, item by item.
+class JsonList {
+ public:
+  void Add(const std::string& item) {
+    if (!text_.empty()) text_ += ',';
+    text_ += item;
+  }
+  std::string Text() const { return "[" + text_ + "]"; }
+
+ private:
+  std::string text_;
+};
+
+std::string Numbers(std::initializer_list<long> values) {
+  JsonList list;
+  for (long v : values) list.Add(std::to_string(v));
+  return list.Text();
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoA(monitor, &info);
+  const RECT& r = info.rcMonitor;
+  const long primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0;
+  reinterpret_cast<JsonList*>(data)->Add(Numbers({r.left, r.top, r.right, r.bottom, primary}));
+  return TRUE;
+}
+
+struct Children {
+  HWND parent;
+  JsonList list;
+};
+
+BOOL CALLBACK AddChild(HWND child, LPARAM data) {
+  auto& children = *reinterpret_cast<Children*>(data);
+  if (GetAncestor(child, GA_PARENT) != children.parent) return TRUE;
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, children.parent, reinterpret_cast<POINT*>(&r), 2);
+  children.list.Add(Numbers({r.left, r.top, r.right - r.left, r.bottom - r.top}));
+  return TRUE;
+}
+
+int RunGeometry(const char* title) {
+  HWND hwnd = WaitForWindow(title, kChildTimeoutMs);
+  if (hwnd == nullptr) {
+    PrintLine("{\"event\":\"geometry\",\"found\":false}");
+    return 0;
+  }
+  RECT window{}, client{};
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  JsonList monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  Children children{hwnd, {}};
+  EnumChildWindows(hwnd, AddChild, reinterpret_cast<LPARAM>(&children));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  PrintLine("{\"event\":\"geometry\",\"found\":true,\"pid\":" + std::to_string(pid) +
+            ",\"window\":" + Numbers({window.left, window.top, window.right, window.bottom}) +
+            ",\"client\":" + Numbers({origin.x, origin.y, client.right, client.bottom}) +
+            ",\"dpi\":" + std::to_string(dpi) + ",\"screen\":" +
+            Numbers({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}) +
+            ",\"virtual\":" +
+            Numbers({GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                     GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}) +
+            ",\"monitors\":" + monitors.Text() + ",\"children\":" + children.list.Text() + "}");
+  return 0;
+}
+
 bool ReadNumber(const char* text, int& out) {
   char* end = nullptr;
   long value = std::strtol(text, &end, 10);
@@ -270,6 +416,20 @@ int main(int argc, char** argv) {
     const char* ending = argc == 6 ? argv[5] : "close";
     if (std::strcmp(ending, "close") != 0 && std::strcmp(ending, "destroy") != 0) return Usage();
     return RunPreview(width, height, argv[4], std::strcmp(ending, "destroy") == 0);
+  }
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "close") == 0) {
+    int seconds = 10;
+    if (argc == 5 && !ReadNumber(argv[4], seconds)) return Usage();
+    const std::string how = argv[3];
+    if (how != "close" && how != "sysclose" && how != "endsession") return Usage();
+    return RunClose(argv[2], argv[3], seconds);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "geometry") == 0) return RunGeometry(argv[2]);
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "screen-saving") == 0) {
+    if (argc == 3 && std::strcmp(argv[2], "on") != 0 && std::strcmp(argv[2], "off") != 0) {
+      return Usage();
+    }
+    return RunScreenSaving(argc == 3 ? argv[2] : nullptr);
   }
   return Usage();
 }

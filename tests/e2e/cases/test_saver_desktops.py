@@ -1,0 +1,284 @@
+"""The real Orvane.scr on desktops as users have them: asked to close by other programs and by
+the end of the session, on scaled displays (more dots per inch), and over two monitors."""
+
+import subprocess
+import time
+
+from harness import E2ECase, shared_session, smoke
+from harness.frame import pattern_position
+
+SAVER = "Orvane_main"
+DIALOG = "Orvane(Screen Saver)"
+X11_DRIVER = r"HKCU\Software\Wine\X11 Driver"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+# Two monitors on one 1824 x 768 X screen: the primary one, and a smaller one beside it.
+WIDE_SCREEN = "1824x768x24"
+PRIMARY_LEFT = ["1024/271x768/203+0+0", "800/212x600/159+1024+0"]
+PRIMARY_RIGHT = ["1024/271x768/203+800+0", "800/212x600/159+0+0"]
+
+
+def host(session, *args, timeout=30):
+    """Runs e2e_host with these arguments and returns the one report it prints."""
+    process = session.start_host(*args)
+    report = process.next_json(timeout)
+    process.wait(30)
+    return report
+
+
+def screen_saving(session, set_to=None):
+    """Screen saving as a program started now reads it (Wine keeps what a process read once)."""
+    args = ["screen-saving"] + ([set_to] if set_to else [])
+    return host(session, *args)["active"]
+
+
+def foreign_colours(frame, width, height):
+    """Colours in the frame that are no pixel of the desktop picture (desktop_pattern gives
+    every place its own colour; white, the saver form's background, is none of them)."""
+    foreign = []
+    for value in set(frame.pixels):
+        x, y = pattern_position(((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF))
+        if x >= width or y >= height:
+            foreign.append(f"#{value:06x}")
+    return foreign
+
+
+def twips_division(spare_pixels, parts, twips_per_pixel):
+    """Where the dialog goes along one side, in pixels: the spare room in twips divided with
+    truncation toward zero, back to pixels rounded half to even as the form layer does."""
+    spare = spare_pixels * twips_per_pixel
+    share = abs(spare) // parts * (1 if spare >= 0 else -1)
+    return round(share / twips_per_pixel)
+
+
+class DesktopCase(E2ECase):
+    def start_saver_and_grab(self, width, height):
+        """Starts /s on the known desktop and grabs the screen the moment its window maps with
+        the size given; returns (process, first frame)."""
+        session = self.session
+        desktop = session.set_desktop()
+        with session.watch() as watch:
+            process = session.start("/s")
+            deadline = time.monotonic() + 20
+            while not any(w.geometry == (0, 0, width, height) for w in watch.poll()):
+                self.assertLess(time.monotonic(), deadline,
+                                f"no {width}x{height} saver window; {session.windows()}")
+            first = session.grab()
+        self.assertEqual(first.differing_pixels(desktop), 0,
+                         "the first frame is the desktop as it was, pixel for pixel")
+        return process
+
+    def assertOnlyDesktopPixels(self, seconds):
+        """Every pixel of the screen, in frames over these seconds of storm, is one of the
+        desktop's."""
+        session = self.session
+        width, height = session.x.width, session.x.height
+        for at, frame in session.frames(seconds, seconds / 4):
+            self.assertEqual(foreign_colours(frame, width, height)[:5], [],
+                             f"colours that are not the desktop's at {at:.1f} s")
+
+    def end_with_a_key(self, process):
+        self.session.key("a")
+        self.assertEqual(process.wait(20), 0)
+        self.assertNoOrvaneLeft()
+
+
+def setUpModule():
+    # No window manager runs: without this Wine waits two seconds for one whenever a full-screen
+    # or captioned window goes, the test display's delay and not the program's.
+    shared_session().reg("add", X11_DRIVER, "/v", "Managed", "/d", "N", "/f")
+
+
+def tearDownModule():
+    shared_session().reg("delete", X11_DRIVER, "/v", "Managed", "/f")
+
+
+class CloseRequests(DesktopCase):
+    """A close request from another program, or the end of the session, is a way out of the
+    saver like a key; the dialog closes the same way."""
+
+    def taskkill(self, pid):
+        """`taskkill /pid` without /f: WM_CLOSE to every top-level window of the process."""
+        started = time.monotonic()
+        subprocess.run(["wine", "taskkill", "/pid", str(pid)], env=self.session.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60, check=False)
+        return started
+
+    @smoke
+    def test_every_close_request_ends_the_saver_at_once(self):
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        for how in ("close", "sysclose", "endsession"):
+            with self.subTest(how):
+                self.assertFalse(screen_saving(session, "off"))
+                report = host(session, "close", SAVER, how)
+                self.assertTrue(report["found"], report)
+                self.assertTrue(report["ended"], f"the saver still runs after {how}: {report}")
+                self.assertEqual(report["exit_code"], 0, report)
+                self.assertLess(report["ms"], 1000, f"{how} took {report['ms']} ms")
+                self.assertEqual(process.wait(10), 0)
+                self.assertNoOrvaneLeft(timeout=2)
+                self.assertTrue(screen_saving(session), "screen saving is on again")
+                # Its title gone with it, a new saver is not refused.
+                process = self.start_saver_and_grab(session.x.width, session.x.height)
+        self.end_with_a_key(process)
+
+    def test_taskkill_without_force_ends_the_saver(self):
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        pid = host(session, "geometry", SAVER)["pid"]
+        self.assertFalse(screen_saving(session, "off"))
+        started = self.taskkill(pid)
+        self.assertEqual(process.wait(10), 0)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertNoOrvaneLeft(timeout=2)
+        self.assertTrue(screen_saving(session), "screen saving is on again")
+
+    def test_the_dialog_closes_when_asked_and_with_the_session(self):
+        for how in ("close", "endsession"):
+            with self.subTest(how):
+                process = self.session.start("/c")
+                self.assertIsNotNone(self.session.find_window(DIALOG, timeout=20))
+                report = host(self.session, "close", DIALOG, how)
+                self.assertTrue(report["ended"], f"the dialog still runs after {how}: {report}")
+                self.assertEqual(report["exit_code"], 0, report)
+                if how == "endsession":
+                    self.assertEqual(report["answer"], 1, "the dialog lets the session end")
+                self.assertEqual(process.wait(10), 0)
+                self.assertNoOrvaneLeft()
+
+
+class ScaledDisplays(DesktopCase):
+    """At 150 % and 200 % (144 and 192 dots per inch) the saver covers every pixel and the
+    dialog keeps its layout, scaled by whole twips per pixel: 10 and 8."""
+
+    def set_dpi(self, dpi):
+        # Seen by every program started afterwards.
+        self.session.reg("add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                         str(dpi), "/f")
+        self.addCleanup(self.session.reg, "delete", DESKTOP_KEY, "/v", "LogPixels", "/f")
+
+    def test_the_saver_covers_every_pixel_at_144_dpi(self):
+        self.saver_covers_every_pixel(144)
+
+    @smoke
+    def test_the_saver_covers_every_pixel_at_192_dpi(self):
+        self.saver_covers_every_pixel(192)
+
+    def saver_covers_every_pixel(self, dpi):
+        self.set_dpi(dpi)
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        self.assertEqual(host(session, "geometry", SAVER)["dpi"], dpi)
+        self.assertOnlyDesktopPixels(1.0)
+        self.end_with_a_key(process)
+
+    def test_the_dialog_keeps_its_layout_at_192_dpi(self):
+        self.set_dpi(192)
+        session = self.session
+        process = session.start("/c")
+        self.assertIsNotNone(session.find_window(DIALOG, timeout=20))
+        g = host(session, "geometry", DIALOG)
+        self.assertEqual(g["dpi"], 192)
+        # 7155 x 4860 twips at 8 twips per pixel: 894.375 and 607.5, rounded half to even.
+        cx, cy, cw, ch = g["client"]
+        self.assertEqual((cw, ch), (894, 608), "client area")
+        left, top, right, bottom = g["window"]
+        screen_w, screen_h = g["screen"]
+        self.assertEqual(left, twips_division(screen_w - (right - left), 2, 8), "left")
+        self.assertEqual(top, twips_division(screen_h - (bottom - top), 3, 8), "top")
+        self.assertTrue(0 <= left and right <= screen_w and 0 <= top and bottom <= screen_h,
+                        f"the dialog lies on the screen: {g['window']}")
+        # The photograph at 180, 180 twips keeps its 450 x 262 pixels; the Exit button at
+        # 5700, 4260 twips is 1215 x 375 twips.
+        self.assertEqual(sorted(map(tuple, g["children"])),
+                         [(22, 22, 450, 262), (712, 532, 152, 47)])
+
+        # The credit line and the link, white, inside the client area and nothing of them cut.
+        white = 0xFFFFFF
+        deadline = time.monotonic() + 10
+        while True:
+            client = session.grab(cx, cy, cw, ch)
+            rows = [y for y in range(ch) if white in client.pixels[y * cw:(y + 1) * cw]]
+            if (rows and rows[-1] - rows[0] > 40) or time.monotonic() > deadline:
+                break
+        self.assertTrue(rows, "no text on the dialog")
+        self.assertGreaterEqual(rows[0], 525, "the credit line starts at 4200 twips")
+        self.assertLess(rows[-1], ch - 4, "the link's underline is above the bottom edge")
+        longest, ends_at = 0, 0
+        for y in rows:
+            run = 0
+            for x in range(cw):
+                run = run + 1 if client.pixels[y * cw + x] == white else 0
+                if run > longest:
+                    longest, ends_at = run, x
+        self.assertGreater(longest, 240, "the link's underline, twice as long as at 96 dpi")
+        self.assertLess(ends_at, cw - 4, "the link ends before the right edge")
+        session.save_picture("settings-dialog-192dpi.png")
+
+        self.assertTrue(host(session, "close", DIALOG, "close", 20)["ended"])
+        self.assertEqual(process.wait(10), 0)
+        self.assertNoOrvaneLeft()
+
+
+class TwoMonitors(DesktopCase):
+    """Two monitors, the second one right of the primary one and later left of it: the saver
+    covers both, the dialog stays on the primary one."""
+
+    @classmethod
+    def setUpClass(cls):
+        # The run's prefix on a wide display of its own: no second prefix to make.
+        cls.screen = shared_session().other_screen(WIDE_SCREEN, PRIMARY_LEFT)
+        cls.screen.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.__exit__(None, None, None)
+
+    def assertMonitors(self, report, virtual, second):
+        self.assertEqual(report["virtual"], virtual, "Wine's virtual screen")
+        self.assertEqual(report["monitors"], [[0, 0, 1024, 768, 1], second], "Wine's monitors")
+
+    def test_the_saver_spans_both_and_its_storm_reaches_the_second(self):
+        session = self.session
+        process = self.start_saver_and_grab(1824, 768)
+        g = host(session, "geometry", SAVER)
+        self.assertMonitors(g, [0, 0, 1824, 768], [1024, 0, 1824, 600, 0])
+        self.assertEqual(g["window"], [0, 0, 1824, 768])
+        self.assertEqual(g["client"], [0, 0, 1824, 768])
+        second = (1024, 0, 800, 600)
+        desktop_part = session.desktop.crop(*second)
+        reached = None
+        for at, frame in session.frames(10.0, 0.1, region=second):
+            if frame.differing_pixels(desktop_part) > 128 * 128:
+                reached = at
+                break
+        self.assertIsNotNone(reached, "the storm never reached the second monitor")
+        self.assertOnlyDesktopPixels(0.5)
+        self.end_with_a_key(process)
+
+    def test_the_dialog_stays_on_the_primary_monitor(self):
+        session = self.session
+        process = session.start("/c")
+        self.assertIsNotNone(session.find_window(DIALOG, timeout=20))
+        g = host(session, "geometry", DIALOG)
+        self.assertEqual(g["screen"], [1024, 768])
+        left, top, right, bottom = g["window"]
+        self.assertEqual(left, twips_division(1024 - (right - left), 2, 15), "left")
+        self.assertEqual(top, twips_division(768 - (bottom - top), 3, 15), "top")
+        self.assertTrue(right <= 1024, g["window"])
+        self.assertTrue(host(session, "close", DIALOG, "close", 20)["ended"])
+        self.assertEqual(process.wait(10), 0)
+
+    def test_a_monitor_left_of_the_primary_one(self):
+        session = self.session
+        session.set_monitors(PRIMARY_RIGHT)
+        self.addCleanup(session.set_monitors, PRIMARY_LEFT)
+        # The X screen starts at the virtual screen's corner, (-800, 0) for Windows.
+        process = self.start_saver_and_grab(1824, 768)
+        g = host(session, "geometry", SAVER)
+        self.assertMonitors(g, [-800, 0, 1824, 768], [-800, 0, 0, 600, 0])
+        self.assertEqual(g["window"], [-800, 0, 1024, 768])
+        self.assertOnlyDesktopPixels(0.5)
+        self.end_with_a_key(process)
