@@ -174,6 +174,19 @@ class ScaledDisplays(DesktopCase):
         self.assertOnlyDesktopPixels(1.0)
         self.end_with_a_key(process)
 
+    def test_the_preview_pane_covers_its_host_at_192_dpi(self):
+        self.set_dpi(192)
+        for width, height in [(152, 112), (200, 150)]:
+            with self.subTest(f"{width}x{height}"):
+                reports = self.session.host_preview(width, height, "close")
+                self.assertEqual([r.get("event") for r in reports], ["preview", "closed"])
+                pane, closed = reports
+                self.assertTrue(pane["found"], pane)
+                self.assertEqual((pane["left"], pane["top"], pane["right"], pane["bottom"]),
+                                 (0, 0, width, height), "the pane covers the host exactly")
+                self.assertTrue(closed["ended"], closed)
+        self.assertNoOrvaneLeft()
+
     def test_the_dialog_keeps_its_layout_at_192_dpi(self):
         self.set_dpi(192)
         session = self.session
