@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "startup/forms/process.h"
-#include "startup/platform.h"
-#include "startup/win32/platform_win32.h"
+#include "startup/forms/win32/process.h"
+#include "startup/platform/platform.h"
+#include "startup/platform/win32/platform_win32.h"
 #include "storm_only_form.h"
 #include "wine_host.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/platform.h"
-#include "startup/win32/platform_win32.h"
+#include "startup/platform/platform.h"
+#include "startup/platform/win32/platform_win32.h"
 #include "storm_only_form.h"
 #include "wine_host.h"
 

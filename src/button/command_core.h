@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "command_host.h"
-#include "startup/platform.h"
-#include "startup/property_bag.h"
+#include "button/command_host.h"
+#include "startup/core/property_bag.h"
+#include "startup/platform/platform.h"
 
 namespace orvane::button {
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "skin.h"
-#include "skin_geometry.h"
-#include "startup/font_description.h"
-#include "startup/numbers.h"
+#include "button/skin.h"
+#include "button/skin_geometry.h"
+#include "startup/core/font_description.h"
+#include "startup/core/numbers.h"
 
 namespace orvane::button {
 

@@ -1,8 +1,8 @@
 // Painting of the Command button: the skin's frame over the gradient face, and the two repaint
 // entry points.
-#include "command_core.h"
-#include "gradient_colours.h"
-#include "startup/steps.h"
+#include "button/command_core.h"
+#include "button/gradient_colours.h"
+#include "startup/core/steps.h"
 
 namespace orvane::button {
 

@@ -1,7 +1,7 @@
 // The Command button's properties and its stored keys. Each change is announced to the
 // container so that it stores the control again.
-#include "command_core.h"
-#include "startup/steps.h"
+#include "button/command_core.h"
+#include "startup/core/steps.h"
 
 namespace orvane::button {
 namespace {

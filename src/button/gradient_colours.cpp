@@ -1,8 +1,8 @@
-#include "gradient_colours.h"
+#include "button/gradient_colours.h"
 
 #include <string>
 
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane::button {
 namespace {

@@ -1,4 +1,4 @@
-#include "skin.h"
+#include "button/skin.h"
 
 namespace orvane::button {
 

@@ -1,6 +1,6 @@
-#include "skin_geometry.h"
+#include "button/skin_geometry.h"
 
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane::button {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "startup/numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane::button {
 

@@ -1,8 +1,8 @@
-#include "end_saver.h"
+#include "saver/end_saver.h"
 
-#include "startup/command_line.h"
-#include "startup/platform.h"
-#include "startup/steps.h"
+#include "startup/core/command_line.h"
+#include "startup/core/steps.h"
+#include "startup/platform/platform.h"
 #include "startup/zoph_b.h"
 
 namespace orvane::saver {

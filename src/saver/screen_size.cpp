@@ -1,4 +1,4 @@
-#include "screen_size.h"
+#include "saver/screen_size.h"
 
 namespace orvane::saver {
 

@@ -1,7 +1,7 @@
 // The saver's screen in pixels, from the screen's size and corner in twips.
 #pragma once
 
-#include "startup/numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane::saver {
 

@@ -1,9 +1,9 @@
-#include "storm.h"
+#include "saver/storm.h"
 
 #include <cmath>
 
-#include "startup/random.h"
-#include "startup/steps.h"
+#include "startup/core/random.h"
+#include "startup/core/steps.h"
 
 namespace orvane::saver {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "startup/numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane::saver {
 

@@ -1,7 +1,7 @@
-#include "demo.h"
+#include "settings/demo.h"
 
-#include "../startup/random.h"
-#include "../startup/steps.h"
+#include "startup/core/random.h"
+#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

@@ -3,7 +3,7 @@
 // smears leftward. One state struct, a start, and a pure pass.
 #pragma once
 
-#include "../startup/numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane {
 

@@ -2,7 +2,7 @@
 // and two thirds below. Everything in twips.
 #pragma once
 
-#include "../startup/numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane {
 

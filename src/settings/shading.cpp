@@ -1,8 +1,8 @@
-#include "shading.h"
+#include "settings/shading.h"
 
 #include <cmath>
 
-#include "../startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

@@ -2,7 +2,7 @@
 // lavender grey in the middle, one arch of a sine over the client height.
 #pragma once
 
-#include "../startup/numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
-#include "zoom_origin.h"
+#include "settings/zoom_origin.h"
 
-#include "../startup/platform.h"
-#include "../startup/steps.h"
-#include "../startup/zoph_b.h"
+#include "startup/core/steps.h"
+#include "startup/platform/platform.h"
+#include "startup/zoph_b.h"
 
 namespace orvane {
 

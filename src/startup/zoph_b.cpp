@@ -1,9 +1,9 @@
-#include "zoph_b.h"
+#include "startup/zoph_b.h"
 
-#include "command_line.h"
-#include "number_text.h"
-#include "platform.h"
-#include "steps.h"
+#include "startup/core/command_line.h"
+#include "startup/core/number_text.h"
+#include "startup/core/steps.h"
+#include "startup/platform/platform.h"
 
 namespace orvane::Zoph_B {
 namespace {

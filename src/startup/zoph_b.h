@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "numbers.h"
+#include "startup/core/numbers.h"
 
 namespace orvane {
 

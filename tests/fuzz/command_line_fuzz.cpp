@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fake_platform.h"
-#include "startup/command_line.h"
-#include "startup/number_text.h"
-#include "startup/numbers.h"
-#include "startup/steps.h"
+#include "startup/core/command_line.h"
+#include "startup/core/number_text.h"
+#include "startup/core/numbers.h"
+#include "startup/core/steps.h"
 #include "startup/zoph_b.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "button/command_core.h"
 #include "fake_platform.h"
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane::button::testing {
 

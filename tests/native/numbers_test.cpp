@@ -1,11 +1,11 @@
-#include "startup/numbers.h"
+#include "startup/core/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "startup/preview_pane.h"
-#include "startup/steps.h"
+#include "startup/core/steps.h"
+#include "startup/preview/preview_pane.h"
 
 namespace orvane {
 namespace {

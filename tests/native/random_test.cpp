@@ -1,4 +1,4 @@
-#include "startup/random.h"
+#include "startup/core/random.h"
 
 #include <gtest/gtest.h>
 

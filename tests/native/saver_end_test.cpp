@@ -5,7 +5,7 @@
 
 #include "fake_platform.h"
 #include "saver/end_saver.h"
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 #include "startup/zoph_b.h"
 
 namespace orvane::saver {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "saver/screen_size.h"
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane::saver {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "saver/storm.h"
-#include "startup/random.h"
+#include "startup/core/random.h"
 
 namespace orvane::saver {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "saver/screen_size.h"
-#include "startup/preview_pane.h"
-#include "startup/screen_scale.h"
+#include "startup/forms/screen_scale.h"
+#include "startup/preview/preview_pane.h"
 
 namespace orvane {
 namespace {

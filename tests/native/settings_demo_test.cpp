@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "settings/demo.h"
-#include "startup/random.h"
-#include "startup/steps.h"
+#include "startup/core/random.h"
+#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

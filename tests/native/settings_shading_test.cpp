@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "settings/shading.h"
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "startup/steps.h"
+#include "startup/core/steps.h"
 
 namespace orvane::testing {
 std::vector<std::string> FakePlatform::CallsTo(const std::string& prefix) const {

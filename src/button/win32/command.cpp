@@ -1,7 +1,7 @@
-#include "command.h"
+#include "button/win32/command.h"
 
-#include "../../startup/steps.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "../../startup/forms/label.h"
-#include "../../startup/forms/line.h"
-#include "../../startup/forms/timer.h"
-#include "../../startup/forms/user_control.h"
-#include "../../startup/property_bag.h"
-#include "../command_core.h"
+#include "button/command_core.h"
+#include "startup/core/property_bag.h"
+#include "startup/forms/win32/label.h"
+#include "startup/forms/win32/line.h"
+#include "startup/forms/win32/timer.h"
+#include "startup/forms/win32/user_control.h"
 
 namespace orvane {
 

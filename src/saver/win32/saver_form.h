@@ -6,8 +6,8 @@
 
 #include "saver/end_saver.h"
 #include "saver/storm.h"
-#include "startup/forms/form.h"
-#include "startup/forms/picture_box.h"
+#include "startup/forms/win32/form.h"
+#include "startup/forms/win32/picture_box.h"
 
 namespace orvane {
 

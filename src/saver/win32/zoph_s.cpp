@@ -1,13 +1,13 @@
-#include "zoph_s.h"
+#include "saver/win32/zoph_s.h"
 
 #include <memory>
 
 #include "saver/screen_size.h"
-#include "saver_form.h"
-#include "startup/forms/process.h"
-#include "startup/forms/screen.h"
-#include "startup/platform.h"
-#include "startup/steps.h"
+#include "saver/win32/saver_form.h"
+#include "startup/core/steps.h"
+#include "startup/forms/win32/process.h"
+#include "startup/forms/win32/screen.h"
+#include "startup/platform/platform.h"
 
 namespace orvane {
 namespace {

@@ -1,17 +1,17 @@
-#include "zoph_p.h"
+#include "settings/win32/zoph_p.h"
 
 #include <string>
 #include <vector>
 
-#include "../../startup/forms/process.h"
-#include "../../startup/forms/screen.h"
-#include "../../startup/platform.h"
-#include "../../startup/steps.h"
-#include "../../startup/zoph_b.h"
-#include "../placement.h"
-#include "../shading.h"
-#include "../zoom_origin.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "settings/placement.h"
+#include "settings/shading.h"
+#include "settings/zoom_origin.h"
+#include "startup/core/steps.h"
+#include "startup/forms/win32/process.h"
+#include "startup/forms/win32/screen.h"
+#include "startup/platform/platform.h"
+#include "startup/zoph_b.h"
 
 namespace orvane {
 namespace {

@@ -2,12 +2,12 @@
 // a photograph, a credit line, a link to the maker's home page and an Exit button.
 #pragma once
 
-#include "../../button/win32/command.h"
-#include "../../startup/forms/form.h"
-#include "../../startup/forms/label.h"
-#include "../../startup/forms/picture_box.h"
-#include "../../startup/forms/timer.h"
-#include "../demo.h"
+#include "button/win32/command.h"
+#include "settings/demo.h"
+#include "startup/forms/win32/form.h"
+#include "startup/forms/win32/label.h"
+#include "startup/forms/win32/picture_box.h"
+#include "startup/forms/win32/timer.h"
 
 namespace orvane {
 

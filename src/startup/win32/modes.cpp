@@ -1,8 +1,8 @@
-#include "modes.h"
+#include "startup/win32/modes.h"
 
-#include "../../saver/win32/zoph_s.h"
-#include "../../settings/win32/zoph_p.h"
-#include "zoph_r.h"
+#include "saver/win32/zoph_s.h"
+#include "settings/win32/zoph_p.h"
+#include "startup/preview/win32/zoph_r.h"
 
 namespace orvane {
 

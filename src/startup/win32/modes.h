@@ -1,7 +1,7 @@
 // The modes of Main as the forms serve them.
 #pragma once
 
-#include "../zoph_b.h"
+#include "startup/zoph_b.h"
 
 namespace orvane {
 

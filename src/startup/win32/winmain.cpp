@@ -2,10 +2,10 @@
 // messages for as long as a form lives (the preview, once Main has returned).
 #include <windows.h>
 
-#include "../forms/process.h"
-#include "../zoph_b.h"
-#include "modes.h"
-#include "platform_win32.h"
+#include "startup/forms/win32/process.h"
+#include "startup/platform/win32/platform_win32.h"
+#include "startup/win32/modes.h"
+#include "startup/zoph_b.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   orvane::ScopedPlatform platform(orvane::Win32Platform());

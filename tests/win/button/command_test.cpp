@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "recording_platform.h"
-#include "resource_ids.h"
-#include "startup/forms/form.h"
-#include "startup/forms/process.h"
+#include "resources/resource_ids.h"
+#include "startup/forms/win32/form.h"
+#include "startup/forms/win32/process.h"
 
 namespace orvane {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "recording_platform.h"
-#include "resource_ids.h"
-#include "startup/forms/form.h"
-#include "startup/forms/picture.h"
-#include "startup/forms/process.h"
-#include "startup/win32/zoph_r.h"
+#include "resources/resource_ids.h"
+#include "startup/forms/win32/form.h"
+#include "startup/forms/win32/picture.h"
+#include "startup/forms/win32/process.h"
+#include "startup/preview/win32/zoph_r.h"
 
 namespace orvane {
 namespace {

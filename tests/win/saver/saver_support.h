@@ -13,9 +13,9 @@
 
 #include "fake_platform.h"
 #include "saver/win32/saver_form.h"
-#include "startup/forms/process.h"
-#include "startup/random.h"
-#include "startup/win32/platform_win32.h"
+#include "startup/core/random.h"
+#include "startup/forms/win32/process.h"
+#include "startup/platform/win32/platform_win32.h"
 
 namespace orvane::testing {
 

@@ -13,12 +13,12 @@
 
 #include "fake_platform.h"
 #include "recording_platform.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "settings/placement.h"
 #include "settings/win32/zoph_p.h"
-#include "startup/forms/process.h"
-#include "startup/forms/screen.h"
-#include "startup/steps.h"
+#include "startup/core/steps.h"
+#include "startup/forms/win32/process.h"
+#include "startup/forms/win32/screen.h"
 #include "startup/zoph_b.h"
 
 namespace orvane {

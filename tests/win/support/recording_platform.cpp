@@ -5,7 +5,7 @@
 
 #include "call_line.h"
 #include "fake_platform.h"
-#include "startup/win32/platform_win32.h"
+#include "startup/platform/win32/platform_win32.h"
 
 namespace orvane::testing {
 namespace {

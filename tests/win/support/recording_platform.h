@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/platform.h"
+#include "startup/platform/platform.h"
 
 namespace orvane::testing {
 

@@ -1,0 +1,68 @@
+#include "startup/core/random.h"
+
+#include <bit>
+#include <chrono>
+#include <ctime>
+
+namespace orvane {
+namespace {
+
+LcgRandom production;
+RandomSource* current = &production;
+
+}  // namespace
+
+void LcgRandom::Seed(Single seed) {
+  // Fold the seed's bits into the middle of the state, keeping its low byte, so that seeds a
+  // fraction of a second apart start different sequences.
+  const auto bits = std::bit_cast<std::uint32_t>(seed);
+  const std::uint32_t folded = ((bits >> 16) ^ bits) & 0xFFFF;
+  state_ = (folded << 8) | (state_ & 0xFF);
+}
+
+Single LcgRandom::Next() {
+  state_ = (state_ * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+  return static_cast<Single>(state_) / 16777216.0f;
+}
+
+Single ScriptedRandom::Next() {
+  ++draws_;
+  if (values_.empty()) return 0.0f;
+  const Single value = values_[next_];
+  next_ = (next_ + 1) % values_.size();
+  return value;
+}
+
+RandomSource& Rng() {
+  return *current;
+}
+Single Rnd() {
+  return current->Next();
+}
+void Randomize() {
+  current->Seed(SecondsSinceMidnight());
+}
+
+Single SecondsSinceMidnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  return static_cast<Single>(seconds + static_cast<double>(millis) / 1000.0);
+}
+
+ScopedRandom::ScopedRandom(RandomSource& source) : previous_(current) {
+  current = &source;
+}
+ScopedRandom::~ScopedRandom() {
+  current = previous_;
+}
+
+}  // namespace orvane

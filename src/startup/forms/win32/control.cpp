@@ -1,0 +1,91 @@
+#include "startup/forms/win32/control.h"
+
+#include <algorithm>
+
+#include "startup/core/steps.h"
+
+namespace orvane::forms {
+
+void Container::RemoveControl(Control* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void Container::CreateControls() {
+  for (Control* control : controls_) Step([&] { control->Create(); });
+}
+
+Control::Control(Container& container, std::string name)
+    : container_(container), name_(std::move(name)) {
+  container_.AddControl(this);
+}
+
+Control::~Control() {
+  container_.RemoveControl(this);
+}
+
+void Control::Move(Single left, Single top, Single width, Single height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (exists()) {
+    MoveWindow(hwnd(), container_.ToPixelsX(left), container_.ToPixelsY(top),
+               container_.ToPixelsX(width), container_.ToPixelsY(height), TRUE);
+  }
+}
+
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  if (exists()) ShowWindow(hwnd(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+Window::Creation Control::ChildCreation(const wchar_t* className) const {
+  Creation c;
+  c.className = className;
+  c.style = WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0);
+  c.x = container_.ToPixelsX(left_);
+  c.y = container_.ToPixelsY(top_);
+  c.width = container_.ToPixelsX(width_);
+  c.height = container_.ToPixelsY(height_);
+  c.parent = container_.containerHwnd();
+  return c;
+}
+
+LRESULT Control::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+      container_.OnChildKey(msg, wParam, lParam);
+      break;
+    default:
+      break;
+  }
+  return Default(msg, wParam, lParam);
+}
+
+bool ClickTracker::OnMouse(HWND hwnd, UINT msg, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      pressed_ = true;
+      SetCapture(hwnd);
+      return false;
+    case WM_LBUTTONUP: {
+      if (!pressed_) return false;
+      pressed_ = false;
+      ReleaseCapture();
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      return PtInRect(&client, at) != 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace orvane::forms

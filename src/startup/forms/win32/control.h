@@ -1,0 +1,94 @@
+// Controls and the containers that hold them. A control keeps its place in its container's
+// scale, so a place set before the window exists applies when it is made.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "startup/forms/win32/font.h"
+#include "startup/forms/win32/window.h"
+#include "startup/forms/win32/windowless.h"
+
+namespace orvane::forms {
+
+class Control;
+
+class Container {
+ public:
+  virtual ~Container() = default;
+  virtual HWND containerHwnd() const = 0;
+  // The container's scale against pixels.
+  virtual int ToPixelsX(Single value) const = 0;
+  virtual int ToPixelsY(Single value) const = 0;
+  virtual Single FromPixelsX(int pixels) const = 0;
+  virtual Single FromPixelsY(int pixels) const = 0;
+  virtual COLORREF containerBackColor() const = 0;
+  // Key messages of a control, offered to the container first when it previews keys.
+  virtual void OnChildKey(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  void AddControl(Control* control) { controls_.push_back(control); }
+  void RemoveControl(Control* control);
+
+  // Makes the windows of all controls; a container calls this once its own window exists.
+  void CreateControls();
+
+  // The labels and line shapes drawn over the container, which get its mouse first.
+  WindowlessList& windowless() { return windowless_; }
+  // The font that the container offers its controls when they have none of their own.
+  virtual Font AmbientFont() const { return Font{}; }
+
+ private:
+  std::vector<Control*> controls_;
+  WindowlessList windowless_;
+};
+
+class Control : public Window {
+ public:
+  Control(Container& container, std::string name);
+  ~Control() override;
+
+  const std::string& name() const { return name_; }
+  Container& container() const { return container_; }
+
+  Single Left() const { return left_; }
+  Single Top() const { return top_; }
+  Single Width() const { return width_; }
+  Single Height() const { return height_; }
+  void SetLeft(Single value) { Move(value, top_, width_, height_); }
+  void SetTop(Single value) { Move(left_, value, width_, height_); }
+  void SetWidth(Single value) { Move(left_, top_, value, height_); }
+  void SetHeight(Single value) { Move(left_, top_, width_, value); }
+  void Move(Single left, Single top, Single width, Single height);
+  void Move(Single left, Single top) { Move(left, top, width_, height_); }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  // Makes the window inside the container's window.
+  virtual void Create() = 0;
+
+ protected:
+  Creation ChildCreation(const wchar_t* className) const;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  Container& container_;
+  std::string name_;
+  Single left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+};
+
+// Tracks a left-button press and release inside one window, which make a click.
+class ClickTracker {
+ public:
+  // Returns true when the message completes a click.
+  bool OnMouse(HWND hwnd, UINT msg, LPARAM lParam);
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace orvane::forms

@@ -1,0 +1,52 @@
+// The preview set-up: reads the host's handle, sizes the pane to the host, makes the preview
+// form the host's child and shows it. The form itself is the Windows side's; this file holds
+// the order of the steps and their arithmetic.
+#pragma once
+
+#include <string_view>
+
+#include "startup/core/numbers.h"
+
+namespace orvane {
+
+// The host's handle in the handle text: its leading number rounded to a Long. A value outside
+// the Long range fails.
+Long PreviewHostHandle(std::u16string_view handleText);
+
+// One side of the pane in twips: the host's extent from `from` to `to` in pixels times the
+// screen's twips per pixel, as an Integer. A side that does not fit an Integer fails.
+Integer PaneTwips(Long from, Long to, Single twipsPerPixel);
+
+// One side of the picture control in the form's scale (pixels): the pane's side in twips over
+// the screen's twips per pixel.
+Single PaneImagePixels(Integer paneTwips, Single twipsPerPixel);
+
+struct TwipsPerPixel {
+  Single x = 15, y = 15;
+};
+
+// What the set-up needs of the preview form and its picture control.
+class PreviewForm {
+ public:
+  virtual ~PreviewForm() = default;
+  virtual void Load() = 0;
+  virtual Long hWnd() const = 0;
+  // The form's place and size, in twips.
+  virtual void SetLeft(Single twips) = 0;
+  virtual void SetTop(Single twips) = 0;
+  virtual void SetWidth(Single twips) = 0;
+  virtual void SetHeight(Single twips) = 0;
+  // The picture control's place and size, in the form's scale.
+  virtual void SetImageWidth(Single pixels) = 0;
+  virtual void SetImageHeight(Single pixels) = 0;
+  virtual void SetImageLeft(Single pixels) = 0;
+  virtual void SetImageTop(Single pixels) = 0;
+  virtual void Show() = 0;
+};
+
+// Lays the form over the whole host window that the handle text names and shows it. Each step
+// that fails is skipped. A handle of 0, or one that names no window, ends the process at once:
+// a pane nobody can see would otherwise keep it alive with nobody to close it.
+void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPerPixel scale);
+
+}  // namespace orvane

@@ -1,0 +1,283 @@
+// Labels, fonts and timers on a real form: painted over the form's back buffer, given the
+// form's mouse first, ticking without a window of their own.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "startup/forms/win32/form.h"
+#include "startup/forms/win32/label.h"
+#include "startup/forms/win32/line.h"
+#include "startup/forms/win32/process.h"
+#include "startup/forms/win32/timer.h"
+
+namespace orvane::forms {
+namespace {
+
+constexpr COLORREF kBack = RGB(200, 0, 0);
+
+class TestForm final : public Form {
+ public:
+  TestForm()
+      : Form(FormSettings{.caption = L"windowless test",
+                          .backColor = kBack,
+                          .left = 1500,
+                          .top = 1500,
+                          .clientWidth = 300 * 15,
+                          .clientHeight = 200 * 15}) {}
+  int clicks = 0;
+
+ protected:
+  void OnClick() override { ++clicks; }
+};
+
+// Pumps messages for about the time given.
+void Pump(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    Process::DoEvents();
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+}
+
+// The form's client area as it is on the screen, pixel by pixel.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+Capture Grab(HWND hwnd) {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump(50);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  Capture c;
+  c.width = client.right;
+  c.height = client.bottom;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = c.width;
+  info.bmiHeader.biHeight = -c.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, c.width, c.height, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const auto* quads = static_cast<const DWORD*>(bits);
+  for (int i = 0; i < c.width * c.height; ++i) {
+    const DWORD q = quads[i];
+    c.pixels.push_back(RGB((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));
+  }
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+int CountIn(const Capture& c, const RECT& r, COLORREF color) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += c.At(x, y) == color ? 1 : 0;
+  return n;
+}
+
+const Font kGothic{
+    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
+
+TEST(Windowless, TransparentLabelShowsTheBackBufferAroundItsText) {
+  TestForm form;
+  Label label(form, "lbl",
+              LabelSettings{.left = 20,
+                            .top = 20,
+                            .width = 200,
+                            .height = 30,
+                            .caption = L"Designed by Telvik",
+                            .foreColor = RGB(255, 255, 255),
+                            .font = kGothic,
+                            .transparent = true});
+  Label opaque(form, "box",
+               LabelSettings{.left = 20,
+                             .top = 100,
+                             .width = 50,
+                             .height = 20,
+                             .caption = L"",
+                             .backColor = RGB(0, 0, 255)});
+  form.Show();
+  // Something drawn into the back buffer must show around the text, not a label background.
+  form.DrawLine(0, 25, 299, 25, RGB(0, 200, 0));
+  const Capture c = Grab(form.hwnd());
+  const RECT text{20, 20, 220, 50};
+  EXPECT_GT(CountIn(c, text, RGB(255, 255, 255)), 20) << "the caption is drawn";
+  EXPECT_GT(CountIn(c, text, kBack), 3000) << "the form shows around the text";
+  EXPECT_EQ(c.At(215, 25), RGB(0, 200, 0)) << "the back buffer's drawing shows through";
+  EXPECT_EQ(CountIn(c, RECT{20, 100, 70, 120}, RGB(0, 0, 255)), 50 * 20) << "opaque label";
+  form.Unload();
+}
+
+TEST(Windowless, AutoSizedLabelFitsItsText) {
+  TestForm form;
+  Label label(form, "lbl",
+              LabelSettings{.left = 10,
+                            .top = 10,
+                            .width = 3,
+                            .height = 3,
+                            .caption = L"http://example.invalid/",
+                            .font = kGothic,
+                            .autoSize = true});
+  EXPECT_GT(label.Width(), 60);
+  EXPECT_GE(label.Height(), 12);
+  EXPECT_LE(label.Height(), 20);
+  const Single oneLine = label.Width();
+  label.SetCaption(L"http://example.invalid/a/longer/address");
+  EXPECT_GT(label.Width(), oneLine);
+}
+
+TEST(Windowless, LabelTakesTheFormsMouseAndShowsItsCursor) {
+  TestForm form;
+  HCURSOR hand = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS));
+  Label label(form, "lbl",
+              LabelSettings{.left = 50,
+                            .top = 50,
+                            .width = 100,
+                            .height = 20,
+                            .caption = L"link",
+                            .transparent = true,
+                            .cursor = hand});
+  int clicks = 0;
+  std::vector<int> downs, moves, ups;
+  label.onClick = [&] { ++clicks; };
+  label.onMouseDown = [&](int b, int, Single x, Single y) {
+    downs.push_back(b);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 5);
+  };
+  label.onMouseMove = [&](int b, int, Single, Single) { moves.push_back(b); };
+  label.onMouseUp = [&](int b, int, Single, Single) { ups.push_back(b); };
+  form.Show();
+  HWND h = form.hwnd();
+  SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(60, 55));
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 55));
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(250, 150));  // dragged off: still ours
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(70, 60));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form.clicks, 0) << "the form does not see the label's click";
+  EXPECT_EQ(downs, std::vector<int>{kLeftButton});
+  EXPECT_EQ(moves, (std::vector<int>{0, kLeftButton}));
+  EXPECT_EQ(ups, std::vector<int>{kLeftButton});
+
+  // Released off the label: no click. Right button: events but no click.
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 55));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(250, 150));
+  SendMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(60, 55));
+  SendMessageW(h, WM_RBUTTONUP, 0, MAKELPARAM(60, 55));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ups.back(), kRightButton);
+
+  // Off the label the form has its mouse; a disabled label gives it back as well.
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(250, 150));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(250, 150));
+  EXPECT_EQ(form.clicks, 1);
+  label.SetEnabled(false);
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 55));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(60, 55));
+  EXPECT_EQ(form.clicks, 2);
+  EXPECT_EQ(clicks, 1);
+  label.SetEnabled(true);
+
+  POINT over{60, 55};
+  ClientToScreen(h, &over);
+  SetCursorPos(over.x, over.y);
+  SetForegroundWindow(h);
+  Pump(50);
+  SendMessageW(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), hand);
+  form.Unload();
+}
+
+TEST(Windowless, DisabledLabelIsGreyed) {
+  TestForm form;
+  Label label(form, "lbl",
+              LabelSettings{.left = 20,
+                            .top = 20,
+                            .width = 200,
+                            .height = 30,
+                            .caption = L"Exit Exit Exit",
+                            .font = kGothic,
+                            .transparent = true});
+  form.Show();
+  const RECT text{20, 20, 220, 50};
+  EXPECT_GT(CountIn(Grab(form.hwnd()), text, RGB(0, 0, 0)), 20);
+  label.SetEnabled(false);
+  const Capture greyed = Grab(form.hwnd());
+  EXPECT_EQ(CountIn(greyed, text, RGB(0, 0, 0)), 0);
+  EXPECT_GT(CountIn(greyed, text, GetSysColor(COLOR_GRAYTEXT)), 20);
+  form.Unload();
+}
+
+TEST(Windowless, HiddenInvertingLineLeavesNoTrace) {
+  TestForm form;
+  Line line(
+      form, "line",
+      LineSettings{.x1 = 10, .y1 = 150, .x2 = 200, .y2 = 150, .invert = true, .dotted = true});
+  form.Show();
+  const Capture shown = Grab(form.hwnd());
+  EXPECT_GT(CountIn(shown, RECT{10, 150, 201, 151}, RGB(55, 255, 255)), 50);  // inverted red
+  line.SetVisible(false);
+  const Capture hidden = Grab(form.hwnd());
+  EXPECT_EQ(CountIn(hidden, RECT{10, 150, 201, 151}, kBack), 191);
+  form.Unload();
+}
+
+TEST(Timer, TicksWithoutAWindowAndStopsWhenDisabled) {
+  Timer timer(30, true);
+  int ticks = 0;
+  timer.onTick = [&] { ++ticks; };
+  Pump(400);
+  EXPECT_GE(ticks, 3);
+  timer.SetEnabled(false);
+  const int stopped = ticks;
+  Pump(150);
+  EXPECT_EQ(ticks, stopped);
+  timer.SetInterval(20);  // a new interval does not enable it
+  Pump(100);
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timer, DoesNotReenterItsOwnHandler) {
+  Timer timer(10, true);
+  Timer other(10, true);
+  int depth = 0, deepest = 0, ticks = 0, otherTicks = 0;
+  other.onTick = [&] { ++otherTicks; };
+  timer.onTick = [&] {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks == 1) Pump(200);  // a loop inside the tick, as the dialog's demo runs
+    --depth;
+  };
+  Pump(300);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GE(otherTicks, 5) << "other timers tick inside the loop";
+}
+
+TEST(Font, GothicFaceAtNinePointSevenFiveIsThirteenPixelsHigh) {
+  EXPECT_EQ(FontHeightPixels(kGothic), -13);
+  HFONT handle = CreateFontFor(kGothic);
+  ASSERT_NE(handle, nullptr);
+  LOGFONTW lf{};
+  GetObjectW(handle, sizeof(lf), &lf);
+  EXPECT_EQ(lf.lfCharSet, 128);
+  EXPECT_STREQ(lf.lfFaceName, kGothic.name.c_str());
+  DeleteObject(handle);
+}
+
+}  // namespace
+}  // namespace orvane::forms
