@@ -40,6 +40,11 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   void OnDisplayClick() { EndSaver(); }
   // Closing the saver is leaving it: the same way out, the password first where there is one.
   void OnCloseRequest() override { EndSaver(); }
+  // A saver gives way to the session's end at once, or, its password refused, holds it up.
+  bool OnSessionEnding() override {
+    EndSaver();
+    return false;
+  }
   // Without its window the storm cannot go on, and nothing would end it: leave at once.
   void OnWindowLost() override { saver::LeaveSaver(storm_.Running, *this); }
 

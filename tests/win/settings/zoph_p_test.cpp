@@ -374,7 +374,6 @@ TEST_F(SettingsDialog, EveryWayOfClosingEndsTheDemoAndTheModalShow) {
       {"system menu's close", WM_SYSCOMMAND, SC_CLOSE, 0},
       {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 0x20000000},  // bit 29: Alt is down
       {"close message", WM_CLOSE, 0, 0},
-      {"end of the session asked", WM_QUERYENDSESSION, 0, 0},
       {"end of the session", WM_ENDSESSION, TRUE, 0},
   };
   for (const Case& c : cases) {
@@ -398,6 +397,31 @@ TEST_F(SettingsDialog, EveryWayOfClosingEndsTheDemoAndTheModalShow) {
     EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u) << c.what;
     EXPECT_TRUE(platform.CallsTo("ExitProcess").empty()) << c.what;
   }
+}
+
+// Asked whether the session may end, the dialog agrees and stays; a session that then does not
+// end leaves it open, one that ends closes it.
+TEST_F(SettingsDialog, OnlyASessionThatReallyEndsClosesIt) {
+  LRESULT answer = -1;
+  bool openAfterQuery = false, openAfterRefusal = false;
+  Later ask(300, [&] {
+    answer = SendMessageW(form->hwnd(), WM_QUERYENDSESSION, 0, 0);
+    openAfterQuery = form->loaded();
+    SendMessageW(form->hwnd(), WM_ENDSESSION, FALSE, 0);
+    openAfterRefusal = form->loaded();
+    SendMessageW(form->hwnd(), WM_ENDSESSION, TRUE, 0);
+  });
+  bool neededFallback = false;
+  Later fallback(4000, [&] {
+    neededFallback = form->loaded();
+    if (neededFallback) form->Unload();
+  });
+  form->ShowModal();
+  EXPECT_FALSE(neededFallback) << "the session's end closed it";
+  EXPECT_EQ(answer, TRUE);
+  EXPECT_TRUE(openAfterQuery);
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u) << "closed once, with its zoom";
 }
 
 // The system asks another program's window whether the session may end, and then ends it:

@@ -265,11 +265,13 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The system menu's Close and Alt+F4 arrive here too, through DefWindowProc.
       Step([&] { OnCloseRequest(); });
       return 0;
-    case WM_QUERYENDSESSION:
-      // The session may end once the form has gone.
-      Step([&] { OnCloseRequest(); });
-      return loaded_ ? FALSE : TRUE;
+    case WM_QUERYENDSESSION: {
+      bool mayEnd = true;
+      Step([&] { mayEnd = OnSessionEnding(); });
+      return mayEnd ? TRUE : FALSE;
+    }
     case WM_ENDSESSION:
+      // Only a session that really ends closes the form; another program may have refused.
       if (wParam != FALSE && loaded_) Step([&] { OnCloseRequest(); });
       return 0;
     case WM_DESTROY:

@@ -85,6 +85,9 @@ class Form : public Window, public Container {
   // A request to close the form: WM_CLOSE (the close button, the system menu, Alt+F4, another
   // program asking) or the end of the session. A form that stays loaded refuses it.
   virtual void OnCloseRequest() { Unload(); }
+  // Windows asks whether the session may end; the answer. A form stays until the session
+  // really ends, which closes it.
+  virtual bool OnSessionEnding() { return true; }
   // The window was destroyed without an unload (its parent or owner went, or the session
   // ended); the form has been unloaded with it.
   virtual void OnWindowLost() {}
