@@ -1,0 +1,68 @@
+// orvane: the storm as an XScreenSaver hack.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "options/options.h"
+#include "process/stop_signal.h"
+#include "x11/connection.h"
+#include "x11/desktop_snapshot.h"
+#include "x11/storm_window.h"
+#include "x11/target_window.h"
+
+namespace orvane::hack {
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+int Run(const Options& options) {
+  StopSignal::Install();
+  const auto x = x11::Connection::Open();
+  if (!x) {
+    std::fprintf(stderr, "orvane: cannot open the X display\n");
+    return kFailure;
+  }
+  std::string error;
+  const auto target = x11::OpenTarget(*x, options, error);
+  if (!target) {
+    std::fprintf(stderr, "orvane: %s\n", error.c_str());
+    return kFailure;
+  }
+  const x11::DesktopSnapshot snapshot = x11::TakeDesktopSnapshot(*x, *target);
+  x11::Ending ending = snapshot.stopped ? x11::Ending::Stopped : x11::Ending::None;
+  {
+    x11::StormWindow storm(*x, *target, snapshot.pixmap, options.delayMicros, options.fps);
+    if (ending == x11::Ending::None) ending = storm.ShowSnapshot();
+    if (ending == x11::Ending::None) storm.StartStorm();
+    while (ending == x11::Ending::None) ending = storm.Pass();
+    storm.Finish();
+  }
+  xcb_free_pixmap(x->get(), snapshot.pixmap);
+  if (ending == x11::Ending::ConnectionLost && !StopSignal::Requested()) {
+    std::fprintf(stderr, "orvane: the connection to the X server was lost\n");
+    return kFailure;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace orvane::hack
+
+int main(int argc, char** argv) {
+  using namespace orvane::hack;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const auto parsed = ParseOptions(args, std::getenv("XSCREENSAVER_WINDOW"));
+  if (const auto* error = std::get_if<OptionError>(&parsed)) {
+    std::fprintf(stderr, "orvane: %s\nTry 'orvane --help' for the options.\n",
+                 error->message.c_str());
+    return kUsageError;
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::fputs(Usage("orvane").c_str(), stdout);
+    return 0;
+  }
+  return Run(options);
+}

@@ -1,0 +1,145 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace orvane::hack {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {OptionId::Root, "--root", "", "draw on $XSCREENSAVER_WINDOW, else on the root window"},
+    {OptionId::Window, "--window", "", "draw on a window of its own (a key or a click ends it)"},
+    {OptionId::WindowId, "--window-id", "ID", "draw on this window (decimal or 0x hexadecimal)"},
+    {OptionId::Delay, "--delay", "MICROSECONDS", "pause after every pass (0: as fast as it goes)"},
+    {OptionId::Fps, "--fps", "", "print passes and frames per second to stderr"},
+    {OptionId::Help, "--help", "", "print this help and exit"},
+};
+
+// XScreenSaver's hacks take -name as well as --name.
+std::string_view WithTwoDashes(std::string_view arg, std::string& buffer) {
+  if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
+    buffer = "-";
+    buffer += arg;
+    return buffer;
+  }
+  return arg;
+}
+
+const OptionSpec* Find(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::optional<T> WholeNumber(std::string_view text, int base) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<long> ParseDelay(std::string_view text) {
+  const auto value = WholeNumber<long>(text, 10);
+  if (!value || *value < 0 || *value > kMaxDelayMicros) return std::nullopt;
+  return value;
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() {
+  return kOptions;
+}
+
+std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
+  std::optional<std::uint32_t> id;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    id = WholeNumber<std::uint32_t>(text.substr(2), 16);
+  } else {
+    id = WholeNumber<std::uint32_t>(text, 10);
+  }
+  if (id == 0u) return std::nullopt;
+  return id;
+}
+
+std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view> args,
+                                                const char* xscreensaverWindow) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string buffer;
+    const OptionSpec* spec = Find(WithTwoDashes(args[i], buffer));
+    if (spec == nullptr) return OptionError{"unknown option " + Quoted(args[i])};
+    std::string_view value;
+    if (!spec->argument.empty()) {
+      if (i + 1 == args.size()) {
+        return OptionError{std::string(spec->name) + " needs " + std::string(spec->argument)};
+      }
+      value = args[++i];
+    }
+    switch (spec->id) {
+      case OptionId::Root:
+        options.target = Target::Root;
+        options.window = 0;
+        break;
+      case OptionId::Window:
+        options.target = Target::OwnWindow;
+        options.window = 0;
+        break;
+      case OptionId::WindowId: {
+        const auto id = ParseWindowId(value);
+        if (!id) return OptionError{"--window-id: " + Quoted(value) + " is not a window id"};
+        options.target = Target::Given;
+        options.window = *id;
+        break;
+      }
+      case OptionId::Delay: {
+        const auto delay = ParseDelay(value);
+        if (!delay) {
+          return OptionError{"--delay: " + Quoted(value) +
+                             " is not a number of microseconds from 0 to " +
+                             std::to_string(kMaxDelayMicros)};
+        }
+        options.delayMicros = *delay;
+        break;
+      }
+      case OptionId::Fps:
+        options.fps = true;
+        break;
+      case OptionId::Help:
+        options.help = true;
+        break;
+    }
+  }
+  if (options.target == Target::Root && xscreensaverWindow != nullptr &&
+      *xscreensaverWindow != '\0') {
+    const auto id = ParseWindowId(xscreensaverWindow);
+    if (!id) {
+      return OptionError{"XSCREENSAVER_WINDOW: " + Quoted(xscreensaverWindow) +
+                         " is not a window id"};
+    }
+    options.target = Target::Given;
+    options.window = *id;
+  }
+  return options;
+}
+
+std::string Usage(std::string_view program) {
+  std::string text = "Usage: " + std::string(program) + " [OPTION]...\n";
+  text += "The desktop torn apart by a storm of block copies, swept clean, and again.\n\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string left = "  " + std::string(spec.name);
+    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+    left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+    text += left + std::string(spec.help) + "\n";
+  }
+  text += "\nWithout --root or --window-id it draws on a window of its own.\n";
+  text += "Default delay: " + std::to_string(kDefaultDelayMicros) + " microseconds.\n";
+  return text;
+}
+
+}  // namespace orvane::hack

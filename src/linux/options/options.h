@@ -1,0 +1,56 @@
+// The command line of the XScreenSaver hack: the options as one table, read into Options.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace orvane::hack {
+
+// As fast as the machine allows, like the Windows saver.
+inline constexpr long kDefaultDelayMicros = 0;
+inline constexpr long kMaxDelayMicros = 10'000'000;
+
+enum class Target {
+  OwnWindow,  // a window of its own, for trying it by hand
+  Root,       // the root window
+  Given,      // a window named by --window-id or by XSCREENSAVER_WINDOW with --root
+};
+
+struct Options {
+  Target target = Target::OwnWindow;
+  std::uint32_t window = 0;  // with Target::Given
+  long delayMicros = kDefaultDelayMicros;
+  bool fps = false;
+  bool help = false;
+};
+
+struct OptionError {
+  std::string message;
+};
+
+enum class OptionId { Root, Window, WindowId, Delay, Fps, Help };
+
+struct OptionSpec {
+  OptionId id;
+  std::string_view name;      // written with two dashes; one dash is accepted too
+  std::string_view argument;  // empty for a switch
+  std::string_view help;
+};
+
+std::span<const OptionSpec> OptionTable();
+
+// args without the program's name. xscreensaverWindow is $XSCREENSAVER_WINDOW (nullptr when
+// unset): the daemon's window, which --root draws on.
+std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view> args,
+                                                const char* xscreensaverWindow);
+
+// A window id in decimal or as 0x hexadecimal, as X programs print them; never 0.
+std::optional<std::uint32_t> ParseWindowId(std::string_view text);
+
+std::string Usage(std::string_view program);
+
+}  // namespace orvane::hack

@@ -1,0 +1,93 @@
+#include "helper_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include "stop_signal.h"
+
+extern char** environ;
+
+namespace orvane::hack {
+namespace {
+
+long long NowMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1'000'000LL + now.tv_nsec / 1000;
+}
+
+int Reap(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The helper's stdout is a pipe that nobody writes to: it reads end-of-file once the helper and
+// whatever it started have exited.
+pid_t Spawn(const std::vector<std::string>& argv, int output) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);  // ignored here, not in the helper
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  pid_t child = -1;
+  if (posix_spawnp(&child, args[0], &actions, &attributes, args.data(), environ) != 0) child = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+}  // namespace
+
+HelperOutcome RunHelper(const std::vector<std::string>& argv, long timeoutMicros) {
+  if (argv.empty()) return HelperOutcome::Failed;
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) return HelperOutcome::Failed;
+  const pid_t child = Spawn(argv, output[1]);
+  close(output[1]);
+  if (child < 0) {
+    close(output[0]);
+    return HelperOutcome::Failed;
+  }
+
+  const long long deadline = NowMicros() + timeoutMicros;
+  bool ended = false;
+  while (!ended && !StopSignal::Requested()) {
+    const long long left = deadline - NowMicros();
+    if (left <= 0) break;
+    pollfd fds[2] = {{output[0], POLLIN, 0}, {StopSignal::WakeFd(), POLLIN, 0}};
+    const timespec timeout{static_cast<time_t>(left / 1'000'000),
+                           static_cast<long>(left % 1'000'000) * 1000};
+    if (ppoll(fds, fds[1].fd < 0 ? 1 : 2, &timeout, nullptr) > 0 && fds[0].revents != 0) {
+      char buffer[256];
+      ended = read(output[0], buffer, sizeof buffer) <= 0;  // end-of-file, or the pipe failed
+    }
+  }
+  close(output[0]);
+  if (!ended) kill(child, SIGKILL);  // cannot be ignored, so the wait below ends
+  const int status = Reap(child);
+  if (StopSignal::Requested()) return HelperOutcome::Stopped;
+  if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return HelperOutcome::Succeeded;
+  return HelperOutcome::Failed;
+}
+
+}  // namespace orvane::hack

@@ -1,0 +1,65 @@
+#include "stop_signal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <initializer_list>
+
+namespace orvane::hack {
+namespace {
+
+volatile std::sig_atomic_t requested = 0;
+int pipeEnds[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int) {
+  const int saved = errno;
+  requested = 1;
+  const char byte = 1;
+  // The pipe is non-blocking: once it holds a byte, more change nothing.
+  [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+void StopSignal::Install() {
+  if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    pipeEnds[0] = pipeEnds[1] = -1;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool StopSignal::Requested() {
+  return requested != 0;
+}
+
+int StopSignal::WakeFd() {
+  return pipeEnds[0];
+}
+
+bool StopSignal::WaitFor(long micros) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long deadline = now.tv_sec * 1'000'000LL + now.tv_nsec / 1000 + micros;
+  while (!Requested()) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long left = deadline - (now.tv_sec * 1'000'000LL + now.tv_nsec / 1000);
+    if (left <= 0) return false;
+    const timespec timeout{static_cast<time_t>(left / 1'000'000),
+                           static_cast<long>(left % 1'000'000) * 1000};
+    pollfd wake{WakeFd(), POLLIN, 0};
+    ppoll(&wake, wake.fd < 0 ? 0 : 1, &timeout, nullptr);
+  }
+  return true;
+}
+
+}  // namespace orvane::hack

@@ -1,0 +1,162 @@
+#include "storm_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "process/stop_signal.h"
+#include "startup/steps.h"
+
+namespace orvane::hack::x11 {
+namespace {
+
+constexpr uint8_t kBadWindow = 3;
+constexpr uint8_t kBadDrawable = 9;
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+StormWindow::StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master,
+                         long delayMicros, bool fps)
+    : x_(x), target_(target), master_(master), gc_(xcb_generate_id(x.get())), pacer_(delayMicros) {
+  // A copy from a covered part is filled from the background, without an event for it.
+  const uint32_t values[] = {0};
+  xcb_create_gc(x_.get(), gc_, target_.window, XCB_GC_GRAPHICS_EXPOSURES, values);
+  if (fps) rates_.emplace(Now());
+  Step([&] { storm_.ScreenW = ToInteger(Long{target_.width}); });
+  Step([&] { storm_.ScreenH = ToInteger(Long{target_.height}); });
+}
+
+StormWindow::~StormWindow() {
+  xcb_free_gc(x_.get(), gc_);
+}
+
+Ending StormWindow::ShowSnapshot() {
+  if (!target_.root) {
+    const uint32_t background[] = {master_};
+    xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXMAP, background);
+  }
+  MapOwnWindow(x_, target_);
+  ShowClean(0, 0, target_.width, target_.height);
+  const Ending ending = EndFrame(FrameEnd::Completed);
+  return ending != Ending::None ? ending : HandleEvents();
+}
+
+void StormWindow::StartStorm() {
+  saver::StartStorm(storm_);
+}
+
+Ending StormWindow::Pass() {
+  if (storm_.Running != True) return Ending::Stopped;
+  const saver::PassDrawing drawing = saver::StormPass(storm_);
+  if (drawing.snapshot) Draw(*drawing.snapshot);
+  if (drawing.block) Draw(*drawing.block);
+  if (drawing.sweepEnded) ShowClean(0, 0, target_.width, target_.height);
+  if (rates_) rates_->Pass();
+  Ending ending = EndFrame(pacer_.AfterPass(drawing, storm_.ScreenW, storm_.ScreenH));
+  if (ending == Ending::None && drawing.sweepEnded &&
+      StopSignal::WaitFor(saver::kSweepPauseMilliseconds * 1000L)) {
+    ending = Ending::Stopped;
+  }
+  if (ending == Ending::None) ending = HandleEvents();
+  saver::CountPass(storm_);
+  if (ending != Ending::None) storm_.Running = False;
+  return ending;
+}
+
+void StormWindow::Finish() {
+  // The root window repaints itself from its own background: the desktop as it was.
+  if (target_.root) xcb_clear_area(x_.get(), 0, target_.window, 0, 0, 0, 0);
+  if (target_.own) xcb_destroy_window(x_.get(), target_.window);
+  xcb_flush(x_.get());
+}
+
+void StormWindow::ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height) {
+  xcb_copy_area(x_.get(), master_, target_.window, gc_, x, y, x, y, width, height);
+}
+
+void StormWindow::Draw(const saver::SnapshotCopy& copy) {
+  if (copy.width <= 0 || copy.height <= 0) return;
+  xcb_copy_area(x_.get(), master_, target_.window, gc_, 0, 0, copy.x, copy.y,
+                static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
+}
+
+void StormWindow::Draw(const saver::BlockCopy& copy) {
+  if (copy.width <= 0 || copy.height <= 0) return;
+  xcb_copy_area(x_.get(), target_.window, target_.window, gc_, copy.srcX, copy.srcY, copy.x, copy.y,
+                static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
+}
+
+Ending StormWindow::EndFrame(FrameEnd end) {
+  if (end == FrameEnd::None) return Check();
+  if (end == FrameEnd::Handover) {
+    x_.HandOver();
+  } else {
+    x_.Sync();
+  }
+  if (rates_) {
+    rates_->Frame();
+    if (const auto rates = rates_->Report(Now())) {
+      std::fprintf(stderr, "%s\n", FormatRates(*rates).c_str());
+    }
+  }
+  if (const Ending ending = Check(); ending != Ending::None) return ending;
+  if (pacer_.delayMicros() > 0 && StopSignal::WaitFor(pacer_.delayMicros())) {
+    return Ending::Stopped;
+  }
+  return Ending::None;
+}
+
+Ending StormWindow::Check() {
+  if (StopSignal::Requested()) return Ending::Stopped;
+  if (x_.Broken()) return Ending::ConnectionLost;
+  return ending_;
+}
+
+Ending StormWindow::HandleEvents() {
+  while (xcb_generic_event_t* event = xcb_poll_for_event(x_.get())) {
+    switch (event->response_type & 0x7F) {
+      case 0: {  // an error of a request sent without waiting for its answer
+        const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
+        if ((error->error_code == kBadWindow || error->error_code == kBadDrawable) &&
+            error->resource_id == target_.window) {
+          ending_ = Ending::WindowGone;
+        }
+        break;
+      }
+      case XCB_EXPOSE:
+        // Repainted from the background already, except on the root window.
+        if (target_.root) {
+          const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+          ShowClean(static_cast<int16_t>(expose->x), static_cast<int16_t>(expose->y), expose->width,
+                    expose->height);
+        }
+        break;
+      case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == target_.window) {
+          ending_ = Ending::WindowGone;
+        }
+        break;
+      case XCB_KEY_PRESS:
+      case XCB_BUTTON_PRESS:
+        if (target_.own) ending_ = Ending::Input;
+        break;
+      case XCB_CLIENT_MESSAGE: {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (target_.own && message->type == target_.protocols &&
+            message->data.data32[0] == target_.deleteWindow) {
+          ending_ = Ending::Input;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    std::free(event);
+  }
+  return Check();
+}
+
+}  // namespace orvane::hack::x11

@@ -1,0 +1,66 @@
+// The storm on an X window: the saver's own decisions (src/saver/storm.h) carried out with
+// CopyArea on the window itself. The snapshot is the window's background, so whatever the
+// server repaints (a part uncovered, a block copied from a covered part) shows it clean; on the
+// root window, whose background is the user's, exposed parts are copied from it instead.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <optional>
+
+#include "connection.h"
+#include "pacing/frame_pacer.h"
+#include "pacing/rate_meter.h"
+#include "saver/storm.h"
+#include "target_window.h"
+
+namespace orvane::hack::x11 {
+
+enum class Ending {
+  None,            // the storm goes on
+  Stopped,         // SIGTERM and the like
+  Input,           // a key, a click or the close button on a window of its own
+  WindowGone,      // the window was destroyed under it
+  ConnectionLost,  // the X server went away
+};
+
+class StormWindow {
+ public:
+  StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master, long delayMicros,
+              bool fps);
+  ~StormWindow();
+  StormWindow(const StormWindow&) = delete;
+  StormWindow& operator=(const StormWindow&) = delete;
+
+  // The first frame: the snapshot, on the screen when this returns; with a delay, the delay
+  // follows it as it follows every pass.
+  Ending ShowSnapshot();
+  // Seeds the generator and sets the storm's starting state.
+  void StartStorm();
+  // One pass: its copies, the frame hand-over, the pauses, the events, the count.
+  Ending Pass();
+  // Leaves the root window as the user had it and lets go of the storm's resources.
+  void Finish();
+
+  const saver::Storm& storm() const { return storm_; }
+
+ private:
+  void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
+  void Draw(const saver::SnapshotCopy& copy);
+  void Draw(const saver::BlockCopy& copy);
+  Ending EndFrame(FrameEnd end);
+  Ending HandleEvents();
+  Ending Check();
+
+  Connection& x_;
+  TargetWindow target_;
+  xcb_pixmap_t master_;
+  xcb_gcontext_t gc_;
+  FramePacer pacer_;
+  std::optional<RateMeter> rates_;
+  saver::Storm storm_;
+  Ending ending_ = Ending::None;
+};
+
+}  // namespace orvane::hack::x11
