@@ -101,6 +101,10 @@ def _load():
         "XSync": (c_int, [c_void_p, c_int]),
         "XFlush": (c_int, [c_void_p]),
         "XSetErrorHandler": (c_void_p, [c_void_p]),
+        "XCreateSimpleWindow": (Window, [c_void_p, Window, c_int, c_int, c_uint, c_uint, c_uint,
+                                         c_ulong, c_ulong]),
+        "XMapWindow": (c_int, [c_void_p, Window]),
+        "XDestroyWindow": (c_int, [c_void_p, Window]),
     }
     for name, (restype, argtypes) in sig.items():
         fn = getattr(x, name)
@@ -251,6 +255,18 @@ class XDisplay:
             finally:
                 _x.XFree(name)
         return None
+
+    def create_window(self, left, top, width, height, background):
+        """A mapped top-level window of this program's own, filled with background (0xRRGGBB)."""
+        window = _x.XCreateSimpleWindow(self._d, self.root, left, top, width, height, 0, 0,
+                                        background)
+        _x.XMapWindow(self._d, window)
+        _x.XSync(self._d, 0)
+        return window
+
+    def destroy_window(self, window):
+        _x.XDestroyWindow(self._d, window)
+        _x.XSync(self._d, 0)
 
     def close_window(self, window):
         """Asks the window to close the way a window manager's close button does."""

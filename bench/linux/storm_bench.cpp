@@ -1,0 +1,280 @@
+// orvane's benchmark on one X display: storm passes per second against a bare loop of the same
+// block copy with the event check, on the same window, in this process; then the real program's
+// own --fps figures and the time from SIGTERM to its exit.
+//
+//   orvane_bench ORVANE
+//
+// It prints measurements and ratios; it asserts nothing.
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "options/options.h"
+#include "process/stop_signal.h"
+#include "saver/storm.h"
+#include "startup/random.h"
+#include "x11/connection.h"
+#include "x11/desktop_snapshot.h"
+#include "x11/storm_window.h"
+#include "x11/target_window.h"
+
+extern char** environ;
+
+namespace orvane::hack::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Spread {
+  double median, low, high;  // the middle half between low and high
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {Median(values), values[values.size() / 4], values[values.size() * 3 / 4]};
+}
+
+// --- passes per second, in this process, on one window --------------------------------------
+
+// The production generator with a seed of the benchmark's choosing, whatever the storm asks
+// for: a storm round and its bare round copy the same blocks.
+class SeededRandom final : public RandomSource {
+ public:
+  void Use(Single seed) { seed_ = seed; }
+  void Seed(Single) override { lcg_.Seed(seed_); }
+  Single Next() override { return lcg_.Next(); }
+
+ private:
+  LcgRandom lcg_;
+  Single seed_ = 0;
+};
+
+// Every count is of passes the server has carried out: the clock stops after a round trip.
+double StormRate(x11::Connection& x, x11::StormWindow& storm, int passes) {
+  storm.StartStorm();  // a fresh scatter phase each time
+  const auto start = Clock::now();
+  for (int i = 0; i < passes; ++i) storm.Pass();
+  x.Sync();
+  return passes / Seconds(start);
+}
+
+// The blocks that a storm round copies, worked out beforehand.
+std::vector<saver::BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {
+  saver::Storm storm;
+  storm.ScreenW = static_cast<Integer>(target.width);
+  storm.ScreenH = static_cast<Integer>(target.height);
+  saver::StartStorm(storm);
+  std::vector<saver::BlockCopy> blocks;
+  for (int i = 0; i < passes; ++i) {
+    blocks.push_back(*saver::StormPass(storm).block);
+    saver::CountPass(storm);
+  }
+  return blocks;
+}
+
+// Whole cycles: scatter, sweep, the pause, again.
+double CycleRate(x11::Connection& x, x11::StormWindow& storm, int cycles) {
+  storm.StartStorm();
+  int passes = 0, sweeps = 0;
+  const auto start = Clock::now();
+  while (sweeps < cycles) {
+    const bool sweeping = storm.storm().ScatterPhase == False;
+    storm.Pass();
+    ++passes;
+    if (sweeping && storm.storm().ScatterPhase != False) ++sweeps;
+  }
+  x.Sync();
+  return passes / Seconds(start);
+}
+
+// The same 128 x 128 copies of the window onto itself, and the event check: nothing else.
+double BareRate(x11::Connection& x, const x11::TargetWindow& target, xcb_gcontext_t gc,
+                const std::vector<saver::BlockCopy>& blocks) {
+  const auto start = Clock::now();
+  for (const saver::BlockCopy& b : blocks) {
+    xcb_copy_area(x.get(), target.window, target.window, gc, b.srcX, b.srcY, b.x, b.y, 128, 128);
+    if (xcb_generic_event_t* event = xcb_poll_for_event(x.get())) std::free(event);
+  }
+  x.Sync();
+  return blocks.size() / Seconds(start);
+}
+
+void MeasurePasses() {
+  const auto x = x11::Connection::Open();
+  if (!x) {
+    std::printf("no X display\n");
+    return;
+  }
+  std::string error;
+  const auto target = x11::OpenTarget(*x, Options{}, error);
+  const x11::DesktopSnapshot snapshot = x11::TakeDesktopSnapshot(*x, *target);
+  x11::StormWindow storm(*x, *target, snapshot.pixmap, 0, false);
+  storm.ShowSnapshot();
+  const xcb_gcontext_t gc = xcb_generate_id(x->get());
+  const uint32_t noExposures[] = {0};
+  xcb_create_gc(x->get(), gc, target->window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
+
+  // Short rounds, storm and bare one after the other, compared pairwise: the machine's load
+  // drifts less within a pair than over the whole run. Each storm round stays inside the first
+  // scatter phase; each pair has a seed of its own, so the wind blows either way.
+  constexpr int kRounds = 31, kPasses = 20000;
+  SeededRandom random;
+  ScopedRandom use(random);
+  std::vector<double> storms, bares, ratios, noise;
+  for (int round = 0; round < kRounds; ++round) {
+    random.Use(static_cast<Single>(round * 977.25));
+    const std::vector<saver::BlockCopy> blocks = StormBlocks(*target, kPasses);
+    if (round % 2 == 1) bares.push_back(BareRate(*x, *target, gc, blocks));
+    storms.push_back(StormRate(*x, storm, kPasses));
+    if (round % 2 == 0) bares.push_back(BareRate(*x, *target, gc, blocks));
+    ratios.push_back(storms.back() / bares.back());
+  }
+  for (int round = 0; round < 11; ++round) {
+    random.Use(static_cast<Single>(round * 977.25));
+    const std::vector<saver::BlockCopy> blocks = StormBlocks(*target, kPasses);
+    const double first = BareRate(*x, *target, gc, blocks);
+    noise.push_back(BareRate(*x, *target, gc, blocks) / first);
+  }
+  const double cycles = CycleRate(*x, storm, 2);
+  const double bare = Median(bares);
+  const Spread ratio = SpreadOf(ratios), self = SpreadOf(noise);
+  std::printf("window %ux%u\n", target->width, target->height);
+  std::printf("storm scatter passes per second     %10.0f\n", Median(storms));
+  std::printf("bare copy + event check per second  %10.0f\n", bare);
+  std::printf(
+      "  ratio storm / bare, median pair   %10.3f   (target >= 0.95; middle half %.3f to %.3f)\n",
+      ratio.median, ratio.low, ratio.high);
+  std::printf("  bare / bare, the machine's noise  %10.3f   (middle half %.3f to %.3f)\n",
+              self.median, self.low, self.high);
+  std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
+              cycles);
+  std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
+  const long cyclePasses = 30001 + target->width / 5 + 1;
+  std::printf("  one cycle takes                   %10.2f s\n", cyclePasses / cycles);
+  xcb_free_gc(x->get(), gc);
+  storm.Finish();
+}
+
+// --- the real program -----------------------------------------------------------------------
+
+struct Child {
+  pid_t pid = -1;
+  int stderrFd = -1;
+};
+
+Child Start(const std::vector<std::string>& argv) {
+  int errors[2];
+  if (pipe(errors) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, errors[0]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  Child child;
+  if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    child.pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(errors[1]);
+  child.stderrFd = errors[0];
+  return child;
+}
+
+// The next whole line on the child's stderr, empty after limit seconds or at its end.
+std::string NextLine(const Child& child, double limit) {
+  std::string line;
+  const auto start = Clock::now();
+  char c = 0;
+  while (Seconds(start) < limit) {
+    pollfd in{child.stderrFd, POLLIN, 0};
+    if (poll(&in, 1, 100) <= 0) continue;
+    if (read(child.stderrFd, &c, 1) != 1) break;
+    if (c == '\n') return line;
+    line += c;
+  }
+  return {};
+}
+
+// Milliseconds from SIGTERM to the exit, and the exit code.
+std::pair<double, int> Terminate(Child& child) {
+  const auto start = Clock::now();
+  kill(child.pid, SIGTERM);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  close(child.stderrFd);
+  return {Seconds(start) * 1000, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+void MeasureProgram(const std::string& orvane) {
+  const auto x = x11::Connection::Open();
+  if (!x) return;
+  std::string error;
+  const auto target = x11::OpenTarget(*x, Options{}, error);
+  x11::MapOwnWindow(*x, *target);
+  x->Sync();
+  char id[16];
+  std::snprintf(id, sizeof id, "0x%x", target->window);
+
+  for (const char* delay : {"0", "10000"}) {
+    Child child = Start({orvane, "--window-id", id, "--fps", "--delay", delay});
+    NextLine(child, 10);  // the first second includes the start
+    std::printf("orvane --delay %-6s %s\n", delay, NextLine(child, 10).c_str());
+    Terminate(child);
+  }
+
+  std::vector<double> exits;
+  int worst = 0;
+  for (int run = 0; run < 7; ++run) {
+    Child child = Start({orvane, "--window-id", id, "--fps"});
+    NextLine(child, 10);  // the storm is running
+    const auto [ms, code] = Terminate(child);
+    exits.push_back(ms);
+    worst = std::max(worst, code);
+  }
+  std::printf("SIGTERM to exit, median of 7        %10.1f ms   (largest exit code %d)\n",
+              Median(exits), worst);
+
+  // The daemon may destroy the window before it sends the signal.
+  Child child = Start({orvane, "--window-id", id, "--fps"});
+  NextLine(child, 10);
+  xcb_destroy_window(x->get(), target->window);
+  x->Sync();
+  const auto [ms, code] = Terminate(child);
+  std::printf("  window destroyed first            %10.1f ms   (exit code %d)\n", ms, code);
+}
+
+}  // namespace
+}  // namespace orvane::hack::bench
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: orvane_bench ORVANE\n");
+    return 2;
+  }
+  orvane::hack::StopSignal::Install();
+  orvane::hack::bench::MeasurePasses();
+  orvane::hack::bench::MeasureProgram(argv[1]);
+  return 0;
+}

@@ -1,0 +1,121 @@
+"""orvane's command line as XScreenSaver and a user meet it: --help, refused options, and the
+settings description orvane.xml and the man page naming exactly the options it takes."""
+
+import glob
+import os
+import re
+import subprocess
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from linux_case import orvane_program
+from linux_harness import REPO_ROOT
+
+SHARE = os.path.join(REPO_ROOT, "src", "linux", "share")
+INSTALLED_CONFIGS = "/usr/share/xscreensaver/config"
+# Added by the settings tool (--window-id for its preview) or typed by a user, not settings.
+NOT_SETTINGS = {"--window", "--window-id", "--help"}
+
+
+def run(*args):
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    return subprocess.run([orvane_program(), *args], env=env, capture_output=True, text=True,
+                          timeout=30)
+
+
+def help_options():
+    """The options --help lists: the first word of each indented line."""
+    return {line.split()[0] for line in run("--help").stdout.splitlines()
+            if line.startswith("  --")}
+
+
+def xml_options(root):
+    """Every option word the settings description would put on a command line."""
+    words = set()
+    for element in root.iter():
+        for attribute in ("arg", "arg-set", "arg-unset"):
+            if attribute in element.attrib:
+                words.update(w for w in element.attrib[attribute].split() if w.startswith("-"))
+    return words
+
+
+class CommandLine(unittest.TestCase):
+    def test_help_lists_the_options_on_stdout(self):
+        result = run("--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "")
+        self.assertEqual(help_options(),
+                         {"--root", "--window", "--window-id", "--delay", "--fps", "--help"})
+        self.assertIn("Default delay: 0 microseconds", result.stdout)
+
+    def test_a_bad_option_is_refused_with_a_message_and_exit_code_2(self):
+        for args, named in [(["--bogus"], "'--bogus'"), (["--root", "-x"], "'-x'"),
+                            (["--delay", "fast"], "'fast'"), (["--delay"], "--delay"),
+                            (["--window-id", "nothing"], "'nothing'")]:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertTrue(result.stderr.startswith("orvane: "), result.stderr)
+                self.assertIn(named, result.stderr)
+                self.assertIn("--help", result.stderr)
+
+    def test_no_display_is_a_message_and_exit_code_1(self):
+        env = dict(os.environ, DISPLAY=":2147483647")
+        result = subprocess.run([orvane_program(), "--root"], env=env, capture_output=True,
+                                text=True, timeout=30)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "orvane: cannot open the X display\n")
+
+
+class SettingsDescription(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.path = os.path.join(SHARE, "orvane.xml")
+        cls.root = ElementTree.parse(cls.path).getroot()
+
+    def test_it_names_exactly_the_settings_the_program_takes(self):
+        self.assertEqual(self.root.tag, "screensaver")
+        self.assertEqual(self.root.get("name"), "orvane")  # the program's name: the file's too
+        self.assertTrue(self.root.get("_label"))
+        self.assertEqual(self.root.find("command").get("arg"), "--root")
+        self.assertEqual(xml_options(self.root), help_options() - NOT_SETTINGS)
+
+    def test_every_value_it_can_give_is_accepted(self):
+        delay = self.root.find("number[@id='delay']")
+        self.assertEqual(delay.get("arg"), "--delay %")
+        self.assertEqual(delay.get("default"), "0")  # the program's own default
+        fps = self.root.find("boolean[@id='showfps']")
+        for value in (delay.get("low"), delay.get("high"), delay.get("default")):
+            args = [a.replace("%", value) for a in delay.get("arg").split()]
+            result = run(self.root.find("command").get("arg"), *args, fps.get("arg-set"),
+                         "--help")
+            self.assertEqual(result.returncode, 0, f"{args}: {result.stderr}")
+
+    def test_in_the_format_of_the_installed_ones(self):
+        with open(self.path, "rb") as f:
+            self.assertTrue(f.readline().startswith(b'<?xml version="1.0" encoding="ISO-8859-1"?>'))
+        self.assertTrue(self.root.find("_description").text.strip())
+        installed = glob.glob(os.path.join(INSTALLED_CONFIGS, "*.xml"))
+        if not installed:
+            self.skipTest("XScreenSaver's settings descriptions are not installed")
+        vocabulary = set()
+        for path in installed:
+            for element in ElementTree.parse(path).getroot().iter():
+                vocabulary.add(element.tag)
+                vocabulary.update(f"{element.tag}@{a}" for a in element.attrib)
+        ours = set()
+        for element in self.root.iter():
+            ours.add(element.tag)
+            ours.update(f"{element.tag}@{a}" for a in element.attrib)
+        self.assertEqual(ours - vocabulary, set(), "elements or attributes XScreenSaver lacks")
+
+
+class ManPage(unittest.TestCase):
+    def test_its_synopsis_names_the_options_of_help(self):
+        with open(os.path.join(SHARE, "orvane.6x")) as f:
+            text = f.read()
+        synopsis = text.split(".SH SYNOPSIS", 1)[1].split(".SH", 1)[0]
+        named = set(re.findall(r"\[\\-\\-([a-z\\-]+)", synopsis))
+        self.assertEqual({"--" + n.replace("\\-", "-") for n in named}, help_options())
+        self.assertIn(".TH orvane 6x", text)

@@ -1,0 +1,156 @@
+"""orvane on a known desktop: the desktop pixel for pixel as the first frame, the storm smearing
+it in the wind's direction, the clean snapshot sweeping back in from the side the wind blows
+to, and the ways it ends (SIGTERM, its window destroyed) without an X error."""
+
+import collections
+import time
+
+from linux_case import LinuxCase
+from linux_harness import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, pattern_position, shifts, wait_until
+
+WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
+CYCLE_PASSES = 30001 + 640 // 5 + 1  # scatter and sweep on the 640 x 480 screen
+
+
+class FirstFrame(LinuxCase):
+    """With a long delay the first frame stays on the screen long enough to be looked at, and
+    the first pass after it copies one block."""
+
+    DELAY = 600_000  # microseconds
+
+    def test_a_window_given_by_id_through_xscreensaver_getimage(self):
+        self.check_first_frames(["--window-id", hex(self.window(MAGENTA))], WITH_GETIMAGE)
+
+    def test_its_own_window_with_the_root_read_before_it_is_mapped(self):
+        self.check_first_frames(["--window"], PLAIN_PATH)
+
+    def test_its_own_window_through_xscreensaver_getimage(self):
+        self.check_first_frames(["--window"], WITH_GETIMAGE)
+
+    def check_first_frames(self, target, path):
+        process = self.start(*target, "--delay", self.DELAY, path=path)
+        before, first = self.first_pass(process)
+        self.assertIsNotNone(first, "the storm never started")
+        self.assertIsNotNone(before, "no frame before the first pass")
+        self.assertEqual(before.differing_pixels(self.display.desktop), 0,
+                         "the frame before the first pass is the desktop")
+        self.assertOneBlockMoved(first)
+        code, _ = process.terminate()
+        self.assertEndsCleanly(process, code, "SIGTERM")
+
+    def first_pass(self, process):
+        """(the last frame before the first one that shows a pass, that one): neither the
+        desktop nor the test's magenta window."""
+        desktop = self.display.desktop
+        before = None
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and process.running:
+            frame = self.display.grab()
+            if frame.pixels != desktop.pixels and frame.count((255, 0, 255)) == 0:
+                return before, frame
+            before = frame
+        return before, None
+
+    def assertOneBlockMoved(self, frame):
+        desktop = self.display.desktop
+        changed = [(x, y) for y in range(frame.height) for x in range(frame.width)
+                   if frame.value(x, y) != desktop.value(x, y)]
+        xs = [x for x, _ in changed]
+        ys = [y for _, y in changed]
+        # A 128 x 128 block, at most 7 pixels sideways and 1 up or down.
+        self.assertLessEqual(max(xs) - min(xs) + 1, 128 + 7, "width of the change")
+        self.assertLessEqual(max(ys) - min(ys) + 1, 128 + 1, "height of the change")
+        for x, y in changed[::97]:
+            px, py = pattern_position(frame.pixel(x, y))
+            self.assertLessEqual(abs(x - px), 7, f"pixel {x},{y} came from {px},{py}")
+            self.assertLessEqual(abs(y - py), 1, f"pixel {x},{y} came from {px},{py}")
+
+
+class Storm(LinuxCase):
+    def test_smeared_in_the_wind_then_swept_clean_from_downwind(self):
+        process = self.start("--window-id", hex(self.window(MAGENTA)), "--fps",
+                             path=WITH_GETIMAGE)
+        line = process.next_line(60)
+        self.assertIsNotNone(line, "no --fps line")
+        rate = float(line.split()[1])
+        self.assertGreater(rate, 0, line)
+        # Generous: four whole cycles at the rate it reports, and then some.
+        cycle = CYCLE_PASSES / rate + 0.1
+        deadline = time.monotonic() + 4 * cycle + 30
+
+        desktop = self.display.desktop
+        cycles = []  # (wind sign, band sign) of each cycle ended by the clean snapshot
+        wind = band = None
+        in_cycle = False
+        smeared = None
+        while time.monotonic() < deadline and process.running:
+            frame = self.display.grab()
+            if frame.pixels == desktop.pixels:
+                if in_cycle and (wind is not None or band is not None):
+                    cycles.append((wind, band))
+                    if wind is not None and band is not None:
+                        break
+                in_cycle = True
+                wind = band = None
+                continue
+            grid = shifts(frame, 16)
+            offset = self.sweep_offset(grid)
+            if offset is not None:
+                band = 1 if offset > 0 else -1
+                continue
+            moved = [(dx, dy) for _, _, dx, dy in grid if (dx, dy) != (0, 0)]
+            if len(moved) > len(grid) // 2:
+                mean_dx = sum(dx for dx, _ in moved) / len(moved)
+                mean_dy = sum(dy for _, dy in moved) / len(moved)
+                if abs(mean_dx) > 10 and abs(mean_dx) > 5 * abs(mean_dy):
+                    wind = 1 if mean_dx > 0 else -1
+                    smeared = frame
+        self.assertTrue(process.running, "orvane ended by itself")
+        self.assertIsNotNone(smeared, "never a frame smeared along x")
+        complete = [c for c in cycles if None not in c]
+        self.assertTrue(complete, f"no cycle showed both storm and sweep before the clean "
+                                  f"snapshot: {cycles} (rate {rate:.0f}/s)")
+        for wind, band in complete:
+            self.assertEqual(wind, band, "the snapshot sweeps in from the side the wind blows to")
+        code, _ = process.terminate()
+        self.assertEndsCleanly(process, code, "SIGTERM after the sweep")
+
+    @staticmethod
+    def sweep_offset(grid):
+        """The sweep's position when a fifth of the grid shows the snapshot moved along x by
+        one offset (a pass puts it ScreenW - 5k away, k passes into the sweep), else None."""
+        offsets = collections.Counter(dx for _, _, dx, dy in grid
+                                      if dy == 0 and abs(dx) >= 10 and abs(dx) % 5 == 640 % 5)
+        if not offsets:
+            return None
+        offset, count = offsets.most_common(1)[0]
+        return offset if count >= len(grid) // 5 else None
+
+
+class Endings(LinuxCase):
+    def test_sigterm_ends_even_a_long_pause_at_once(self):
+        process = self.start("--window-id", hex(self.window(MAGENTA)), "--delay", 10_000_000,
+                             path=WITH_GETIMAGE)
+        self.assertTrue(wait_until(lambda: self.display.grab().count((255, 0, 255)) == 0, 30),
+                        "the snapshot never showed")
+        code, seconds = process.terminate()
+        self.assertEndsCleanly(process, code, "SIGTERM in the delay")
+        self.assertLess(seconds, 5, "the 10 s delay was slept out")
+
+    def test_a_destroyed_window_ends_it_without_an_x_error(self):
+        for then_sigterm in (False, True):
+            with self.subTest(then_sigterm=then_sigterm):
+                window = self.display.x.create_window(0, 0, 640, 480, MAGENTA)
+                process = self.start("--window-id", hex(window), "--fps")
+                self.assertIsNotNone(process.next_line(60), "the storm never ran")
+                self.display.x.destroy_window(window)
+                if then_sigterm:
+                    code, _ = process.terminate()
+                else:
+                    code = process.wait(30)
+                self.assertEndsCleanly(process, code, "window destroyed")
+
+    def test_a_window_that_is_not_there(self):
+        process = self.start("--window-id", "0x7fffff0")
+        self.assertEqual(process.wait(30), 1)
+        self.assertEqual(process.lines, ["orvane: there is no window 0x7fffff0"])

@@ -1,0 +1,186 @@
+"""orvane end to end: a private Xvfb with a known desktop picture, orvane started on it as
+XScreenSaver or a user would, and what its window shows. Reuses the Windows cases' X helpers
+(tests/e2e/harness: XGetImage grabs, windows, desktop pictures) and their reaper, which ends the
+Xvfb and removes the folders should this Python process be killed outright."""
+
+import os
+import queue
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
+
+from harness.frame import Frame, desktop_pattern, pattern_position  # noqa: E402,F401
+from harness.xlib import XDisplay  # noqa: E402
+
+GETIMAGE_DIR = "/usr/libexec/xscreensaver"  # where Debian keeps xscreensaver-getimage
+PLAIN_PATH = "/usr/local/bin:/usr/bin:/bin"
+MAGENTA = 0xFF00FF  # in no desktop_pattern() of a screen up to 4096 pixels wide
+
+
+class PrivateDisplay:
+    """An Xvfb of its own (-noreset, so that the last client leaving does not reset it) with
+    desktop_pattern() as the desktop. close() ends it and removes the folder."""
+
+    def __init__(self, screen="640x480x24"):
+        self.root = tempfile.mkdtemp(prefix="orvane-linux-e2e.")
+        self._xvfb = None
+        self.x = None
+        self._reaper = subprocess.Popen(
+            [sys.executable, os.path.join(REPO_ROOT, "tests", "e2e", "harness", "reaper.py")],
+            stdin=subprocess.PIPE, text=True, start_new_session=True)
+        self.tell_reaper("dir", self.root)
+        try:
+            self.name = self._start_xvfb(screen)
+            self.x = XDisplay(self.name)
+            self.desktop = desktop_pattern(self.x.width, self.x.height)
+            self.x.set_root_picture(self.desktop)
+        except BaseException:
+            self.close()
+            raise
+
+    def tell_reaper(self, kind, value):
+        self._reaper.stdin.write(f"{kind} {value}\n")
+        self._reaper.stdin.flush()
+
+    def _start_xvfb(self, screen):
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.root, "xvfb.log"), "wb")
+        try:
+            self._xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+                 "-noreset"], pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log,
+                stderr=log, start_new_session=True)
+        finally:
+            os.close(write_end)
+            log.close()
+        self.tell_reaper("xvfb", self._xvfb.pid)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            if select.select([read_end], [], [], 0.5)[0]:
+                chunk = os.read(read_end, 32)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number.decode().strip()
+
+    @property
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name)
+
+    def grab(self, *region):
+        return self.x.grab(*region)
+
+    def close(self):
+        if self.x is not None:
+            self.x.close()
+            self.x = None
+        if self._xvfb is not None:
+            self._xvfb.terminate()
+            try:
+                self._xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self._xvfb.kill()
+                self._xvfb.wait()
+            self._xvfb = None
+        shutil.rmtree(self.root, ignore_errors=True)
+        if self._reaper is not None:
+            self._reaper.stdin.close()
+            self._reaper.wait(60)
+            self._reaper = None
+
+
+class Orvane:
+    """One orvane process; its stderr lines are kept (lines) and can be waited for."""
+
+    def __init__(self, program, args, env, path=PLAIN_PATH):
+        env = dict(env, PATH=path)
+        self.args = [program, *[str(a) for a in args]]
+        self._popen = subprocess.Popen(self.args, env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.lines = []
+        self._new = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self._popen.stderr:
+            self.lines.append(line.rstrip("\n"))
+            self._new.put(line.rstrip("\n"))
+        self._new.put(None)
+
+    @property
+    def pid(self):
+        return self._popen.pid
+
+    @property
+    def running(self):
+        return self._popen.poll() is None
+
+    def next_line(self, timeout):
+        """The next stderr line, None after timeout or at the end."""
+        try:
+            return self._new.get(timeout=timeout)
+        except queue.Empty:
+            return None
+
+    def wait(self, timeout):
+        """The exit code; None when it still runs after timeout seconds."""
+        try:
+            return self._popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def terminate(self, timeout=10):
+        """SIGTERM, as XScreenSaver ends a hack; (exit code or None, seconds to the exit)."""
+        started = time.monotonic()
+        if self.running:
+            self._popen.send_signal(signal.SIGTERM)
+        code = self.wait(timeout)
+        return code, time.monotonic() - started
+
+    def kill(self):
+        if self.running:
+            self._popen.kill()
+        self._popen.wait()
+
+    def stderr_besides_rates(self):
+        """What it printed on stderr other than its --fps lines."""
+        self.wait(5)
+        return [line for line in self.lines if not line.startswith("orvane: ") or
+                "passes/s" not in line]
+
+
+def shifts(frame, step, top=0):
+    """(x, y, dx, dy) on a grid of the frame: how far the desktop pixel shown at (x, y) is from
+    its own place on desktop_pattern() (every pixel there has its own colour)."""
+    result = []
+    for y in range(0, frame.height, step):
+        for x in range(0, frame.width, step):
+            px, py = pattern_position(frame.pixel(x, y))
+            result.append((x, top + y, x - px, top + y - py))
+    return result
+
+
+def wait_until(check, timeout, interval=0.0):
+    """check()'s first true result within timeout seconds, else None."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return None
+        if interval:
+            time.sleep(interval)

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Shows orvane (`make run` calls this through tools/run.sh, after the Windows saver).
+
+With $DISPLAY set, orvane runs on that display in a window of its own: a key or a click ends
+it. Without a display, it runs on a private Xvfb over the dialog's photograph as the desktop,
+and the storm lands in --out beside the Windows pictures:
+
+    linux-storm.png    the most damaged picture of the storm that was caught
+    linux-storm.gif    the storm, around the first sweep
+
+The frame timing follows the Windows showcase's options and environment variables
+(ORVANE_RUN_FRAME_MS, ORVANE_RUN_SECONDS, ORVANE_RUN_GIF_FRAMES, ORVANE_RUN_GIF_SCALE).
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from linux_harness import GETIMAGE_DIR, PLAIN_PATH, REPO_ROOT, Orvane, PrivateDisplay  # noqa
+
+sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
+from showcase import StormRecording, desktop_picture, make_gif, option  # noqa: E402
+
+
+def say(text):
+    print(f"run: {text}", flush=True)
+
+
+def parse_args():
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--orvane", required=True)
+    p.add_argument("--out", default=os.path.join(REPO_ROOT, "out"))
+    p.add_argument("--frame-ms", type=int, default=option("ORVANE_RUN_FRAME_MS", 40))
+    p.add_argument("--seconds", type=float, default=option("ORVANE_RUN_SECONDS", 15.0))
+    p.add_argument("--gif-frames", type=int, default=option("ORVANE_RUN_GIF_FRAMES", 60))
+    p.add_argument("--gif-scale", type=int, default=option("ORVANE_RUN_GIF_SCALE", 50))
+    return p.parse_args()
+
+
+def run_on_display(args):
+    say("orvane runs now in a window of its own: press a key or click to end it")
+    code = subprocess.run([args.orvane, "--window"],
+                          env=dict(os.environ, PATH=f"{GETIMAGE_DIR}:{os.environ['PATH']}")).returncode
+    say(f"orvane ended with exit code {code}")
+
+
+def run_headless(args):
+    os.makedirs(args.out, exist_ok=True)
+    frames_dir = tempfile.mkdtemp(prefix="orvane-run-frames.")
+    written = []
+    display = PrivateDisplay("1024x768x24")
+    try:
+        desktop = desktop_picture(display.x.width, display.x.height, frames_dir)
+        if desktop is not None:
+            display.x.set_root_picture(desktop)
+        else:
+            desktop = display.desktop
+        process = Orvane(args.orvane, ["--window", "--fps"], display.env,
+                         path=f"{GETIMAGE_DIR}:{PLAIN_PATH}")
+        if process.next_line(30) is None:
+            say("orvane did not start its storm")
+        else:
+            recording = StormRecording(frames_dir, desktop, args.gif_frames)
+            say(f"watching the storm for up to {args.seconds:g} s, a frame every "
+                f"{args.frame_ms} ms")
+            start = time.monotonic()
+            while time.monotonic() - start < args.seconds and process.running:
+                grabbed = time.monotonic()
+                recording.add(grabbed - start, display.grab())
+                if recording.done:
+                    break
+                time.sleep(max(0.0, args.frame_ms / 1000 - (time.monotonic() - grabbed)))
+            say(f"{recording.count} frames, most damage {recording.peak:.0%}, "
+                f"sweep {'seen' if recording.sweep_seen else 'not seen'}")
+            if recording.storm is not None:
+                written.append(recording.storm.save(os.path.join(args.out, "linux-storm.png")))
+            gif = os.path.join(args.out, "linux-storm.gif")
+            if make_gif(recording.gif_entries(), gif, args.gif_scale, args.frame_ms):
+                written.append(gif)
+        code, _ = process.terminate()
+        say(f"orvane ended with exit code {code} on SIGTERM")
+    finally:
+        display.close()
+        shutil.rmtree(frames_dir, ignore_errors=True)
+    for path in written:
+        say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
+
+
+def main():
+    args = parse_args()
+    if not os.access(args.orvane, os.X_OK):
+        say(f"no {args.orvane}: build the native preset first")
+        return 1
+    if os.environ.get("DISPLAY"):
+        run_on_display(args)
+    else:
+        run_headless(args)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
