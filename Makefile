@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESETS := native win64 win32
 
-.PHONY: all deps build test run fuzz format clean $(PRESETS)
+.PHONY: all deps build test run deb fuzz format clean $(PRESETS)
 
 all: build
 
@@ -37,8 +37,13 @@ test: deps
 	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
 	echo "make test: all presets passed"
 
-run: deps win64
+run: deps win64 native
 	@tools/run.sh build/win64/Orvane.scr
+
+# The Debian package of orvane, the storm as an XScreenSaver hack: build/native/package/*.deb.
+deb: native
+	@cd build/native && cpack -G DEB >/dev/null
+	@ls build/native/package/*.deb
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
