@@ -21,7 +21,9 @@ def build_dir():
 
 
 class LinuxCase(unittest.TestCase):
-    screen = "640x480x24"
+    # 644 pixels wide: like 1024, the last pass of a sweep leaves a strip that only the clean
+    # snapshot at the sweep's end fills.
+    screen = "644x480x24"
 
     @classmethod
     def setUpClass(cls):

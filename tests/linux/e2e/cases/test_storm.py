@@ -9,7 +9,6 @@ from linux_case import LinuxCase
 from linux_harness import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, pattern_position, shifts, wait_until
 
 WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
-CYCLE_PASSES = 30001 + 640 // 5 + 1  # scatter and sweep on the 640 x 480 screen
 
 
 class FirstFrame(LinuxCase):
@@ -74,8 +73,9 @@ class Storm(LinuxCase):
         self.assertIsNotNone(line, "no --fps line")
         rate = float(line.split()[1])
         self.assertGreater(rate, 0, line)
-        # Generous: four whole cycles at the rate it reports, and then some.
-        cycle = CYCLE_PASSES / rate + 0.1
+        # Generous: four whole cycles (scatter, sweep, pause) at the rate it reports, and more.
+        width = self.display.x.width
+        cycle = (30001 + width // 5 + 1) / rate + 0.1
         deadline = time.monotonic() + 4 * cycle + 30
 
         desktop = self.display.desktop
@@ -94,7 +94,7 @@ class Storm(LinuxCase):
                 wind = band = None
                 continue
             grid = shifts(frame, 16)
-            offset = self.sweep_offset(grid)
+            offset = self.sweep_offset(grid, width)
             if offset is not None:
                 band = 1 if offset > 0 else -1
                 continue
@@ -116,11 +116,11 @@ class Storm(LinuxCase):
         self.assertEndsCleanly(process, code, "SIGTERM after the sweep")
 
     @staticmethod
-    def sweep_offset(grid):
+    def sweep_offset(grid, width):
         """The sweep's position when a fifth of the grid shows the snapshot moved along x by
         one offset (a pass puts it ScreenW - 5k away, k passes into the sweep), else None."""
         offsets = collections.Counter(dx for _, _, dx, dy in grid
-                                      if dy == 0 and abs(dx) >= 10 and abs(dx) % 5 == 640 % 5)
+                                      if dy == 0 and abs(dx) >= 10 and abs(dx) % 5 == width % 5)
         if not offsets:
             return None
         offset, count = offsets.most_common(1)[0]
@@ -140,7 +140,8 @@ class Endings(LinuxCase):
     def test_a_destroyed_window_ends_it_without_an_x_error(self):
         for then_sigterm in (False, True):
             with self.subTest(then_sigterm=then_sigterm):
-                window = self.display.x.create_window(0, 0, 640, 480, MAGENTA)
+                x = self.display.x
+                window = x.create_window(0, 0, x.width, x.height, MAGENTA)
                 process = self.start("--window-id", hex(window), "--fps")
                 self.assertIsNotNone(process.next_line(60), "the storm never ran")
                 self.display.x.destroy_window(window)
