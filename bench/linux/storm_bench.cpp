@@ -61,7 +61,10 @@ Spread SpreadOf(std::vector<double> values) {
 class SeededRandom final : public RandomSource {
  public:
   void Use(Single seed) { seed_ = seed; }
-  void Seed(Single) override { lcg_.Seed(seed_); }
+  void Seed(Single) override {
+    lcg_ = LcgRandom{};  // its seeding keeps a byte of the state before
+    lcg_.Seed(seed_);
+  }
   Single Next() override { return lcg_.Next(); }
 
  private:
@@ -69,13 +72,19 @@ class SeededRandom final : public RandomSource {
   Single seed_ = 0;
 };
 
+// A round's passes per second, and how far the server was behind at its end (milliseconds).
+struct Round {
+  double rate = 0, behind = 0;
+};
+
 // Every count is of passes the server has carried out: the clock stops after a round trip.
-double StormRate(x11::Connection& x, x11::StormWindow& storm, int passes) {
+Round StormRate(x11::Connection& x, x11::StormWindow& storm, int passes) {
   storm.StartStorm();  // a fresh scatter phase each time
   const auto start = Clock::now();
   for (int i = 0; i < passes; ++i) storm.Pass();
+  const auto end = Clock::now();
   x.Sync();
-  return passes / Seconds(start);
+  return {passes / Seconds(start), Seconds(end) * 1000};
 }
 
 // The blocks that a storm round copies, worked out beforehand.
@@ -107,16 +116,26 @@ double CycleRate(x11::Connection& x, x11::StormWindow& storm, int cycles) {
   return passes / Seconds(start);
 }
 
-// The same 128 x 128 copies of the window onto itself, and the event check: nothing else.
-double BareRate(x11::Connection& x, const x11::TargetWindow& target, xcb_gcontext_t gc,
-                const std::vector<saver::BlockCopy>& blocks) {
+// The same 128 x 128 copies of the window onto itself, and the event check, nothing else, on a
+// connection as XCB makes it (its send buffer the kernel's default).
+struct Bare {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_gcontext_t gc = xcb_generate_id(c);
+  ~Bare() { xcb_disconnect(c); }
+  void Sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+};
+
+Round BareRate(Bare& bare, const x11::TargetWindow& target,
+               const std::vector<saver::BlockCopy>& blocks) {
   const auto start = Clock::now();
   for (const saver::BlockCopy& b : blocks) {
-    xcb_copy_area(x.get(), target.window, target.window, gc, b.srcX, b.srcY, b.x, b.y, 128, 128);
-    if (xcb_generic_event_t* event = xcb_poll_for_event(x.get())) std::free(event);
+    xcb_copy_area(bare.c, target.window, target.window, bare.gc, b.srcX, b.srcY, b.x, b.y, 128,
+                  128);
+    if (xcb_generic_event_t* event = xcb_poll_for_event(bare.c)) std::free(event);
   }
-  x.Sync();
-  return blocks.size() / Seconds(start);
+  const auto end = Clock::now();
+  bare.Sync();
+  return {blocks.size() / Seconds(start), Seconds(end) * 1000};
 }
 
 void MeasurePasses() {
@@ -130,9 +149,9 @@ void MeasurePasses() {
   const x11::DesktopSnapshot snapshot = x11::TakeDesktopSnapshot(*x, *target);
   x11::StormWindow storm(*x, *target, snapshot.pixmap, 0, false);
   storm.ShowSnapshot();
-  const xcb_gcontext_t gc = xcb_generate_id(x->get());
+  Bare bare;
   const uint32_t noExposures[] = {0};
-  xcb_create_gc(x->get(), gc, target->window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
+  xcb_create_gc(bare.c, bare.gc, target->window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
 
   // Short rounds, storm and bare one after the other, compared pairwise: the machine's load
   // drifts less within a pair than over the whole run. Each storm round stays inside the first
@@ -140,38 +159,47 @@ void MeasurePasses() {
   constexpr int kRounds = 31, kPasses = 20000;
   SeededRandom random;
   ScopedRandom use(random);
-  std::vector<double> storms, bares, ratios, noise;
+  std::vector<double> storms, bares, ratios, noise, stormBehind, bareBehind;
   for (int round = 0; round < kRounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<saver::BlockCopy> blocks = StormBlocks(*target, kPasses);
-    if (round % 2 == 1) bares.push_back(BareRate(*x, *target, gc, blocks));
-    storms.push_back(StormRate(*x, storm, kPasses));
-    if (round % 2 == 0) bares.push_back(BareRate(*x, *target, gc, blocks));
-    ratios.push_back(storms.back() / bares.back());
+    Round s, b;
+    if (round % 2 == 1) b = BareRate(bare, *target, blocks);
+    s = StormRate(*x, storm, kPasses);
+    if (round % 2 == 0) b = BareRate(bare, *target, blocks);
+    storms.push_back(s.rate);
+    bares.push_back(b.rate);
+    ratios.push_back(s.rate / b.rate);
+    stormBehind.push_back(s.behind);
+    bareBehind.push_back(b.behind);
   }
   for (int round = 0; round < 11; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<saver::BlockCopy> blocks = StormBlocks(*target, kPasses);
-    const double first = BareRate(*x, *target, gc, blocks);
-    noise.push_back(BareRate(*x, *target, gc, blocks) / first);
+    const double first = BareRate(bare, *target, blocks).rate;
+    noise.push_back(BareRate(bare, *target, blocks).rate / first);
   }
   const double cycles = CycleRate(*x, storm, 2);
-  const double bare = Median(bares);
+  const double bareRate = Median(bares);
   const Spread ratio = SpreadOf(ratios), self = SpreadOf(noise);
   std::printf("window %ux%u\n", target->width, target->height);
   std::printf("storm scatter passes per second     %10.0f\n", Median(storms));
-  std::printf("bare copy + event check per second  %10.0f\n", bare);
+  std::printf("bare copy + event check per second  %10.0f\n", bareRate);
   std::printf(
       "  ratio storm / bare, median pair   %10.3f   (target >= 0.95; middle half %.3f to %.3f)\n",
       ratio.median, ratio.low, ratio.high);
   std::printf("  bare / bare, the machine's noise  %10.3f   (middle half %.3f to %.3f)\n",
               self.median, self.low, self.high);
+  const Spread stormLag = SpreadOf(stormBehind), bareLag = SpreadOf(bareBehind);
+  std::printf("screen behind the last pass, storm  %10.1f ms (middle half %.1f to %.1f)\n",
+              stormLag.median, stormLag.low, stormLag.high);
+  std::printf("  and after the bare loop           %10.1f ms (middle half %.1f to %.1f)\n",
+              bareLag.median, bareLag.low, bareLag.high);
   std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
               cycles);
-  std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
+  std::printf("  ratio cycles / bare               %10.3f\n", cycles / bareRate);
   const long cyclePasses = 30001 + target->width / 5 + 1;
   std::printf("  one cycle takes                   %10.2f s\n", cyclePasses / cycles);
-  xcb_free_gc(x->get(), gc);
   storm.Finish();
 }
 

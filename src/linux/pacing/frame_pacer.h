@@ -1,20 +1,18 @@
 // Where a run of passes is cut into frames. At the end of a frame the drawing so far is handed to
-// the X server; without a delay the next frame is drawn while the server carries out this one,
-// so that it is never idle and never more than two frames behind.
+// the X server; without a delay the next frame is drawn while the server carries out this one.
 #pragma once
 
 #include "saver/storm.h"
 
 namespace orvane::hack {
 
-// A frame's worth of copying without a delay: 256 of the storm's blocks. Small enough that the
-// screen is never more than a few milliseconds behind the passes counted, large enough that the
-// hand-over costs next to nothing.
+// A frame's worth of copying without a delay: 256 of the storm's blocks, a few milliseconds of
+// the server's work; the hand-over costs next to nothing at that size.
 inline constexpr long kFramePixels = 256L * 128 * 128;
 
 enum class FrameEnd {
   None,       // the pass belongs to the frame being drawn
-  Handover,   // hand the frame over and wait for the one before
+  Handover,   // hand the frame over, and go on
   Completed,  // hand it over and wait until the server has carried it out
 };
 

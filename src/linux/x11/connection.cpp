@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include <sys/socket.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +20,10 @@ std::unique_ptr<Connection> Connection::Open() {
     xcb_disconnect(c);
     return nullptr;
   }
+  // The kernel holds back a write once this much is waiting for the server: the program can
+  // never run far ahead of what the screen shows.
+  const int sendBuffer = kSendBufferBytes;
+  setsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
   return std::unique_ptr<Connection>(new Connection(c, screens.data));
 }
 
@@ -27,16 +33,11 @@ Connection::~Connection() {
 
 // GetInputFocus is the cheapest request with a reply; its reply comes after everything before it.
 void Connection::Sync() {
-  if (inFlight_) xcb_discard_reply(c_, inFlight_->sequence);
-  inFlight_.reset();
   std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
 void Connection::HandOver() {
-  const xcb_get_input_focus_cookie_t marker = xcb_get_input_focus(c_);
   xcb_flush(c_);
-  if (inFlight_) std::free(xcb_get_input_focus_reply(c_, *inFlight_, nullptr));
-  inFlight_ = marker;
 }
 
 xcb_atom_t Connection::Atom(const char* name) {

@@ -1,14 +1,21 @@
 // The connection to the X server (XCB: no error is ever printed, a failure shows in a result),
-// and the two ways the drawing is handed over: waiting until it is done, or keeping one frame in
-// flight.
+// and the two ways the drawing is handed over.
+//
+// The server answers a request only once it has carried out everything before it, and sends the
+// answer only when it runs out of work: a program that waits for answers leaves the server idle
+// while it draws its next frame (a tenth of the passes lost, measured). So frames are handed
+// over without waiting, and what keeps the program from running ahead of the screen is a small
+// send buffer on the connection: a write waits once it is full.
 #pragma once
 
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <optional>
 
 namespace orvane::hack::x11 {
+
+// About a thousand block copies; the kernel doubles it for its own bookkeeping.
+inline constexpr int kSendBufferBytes = 16 * 1024;
 
 class Connection {
  public:
@@ -24,8 +31,7 @@ class Connection {
 
   // Returns once the server has carried out every request sent so far.
   void Sync();
-  // Sends everything so far and waits until the server has carried out everything up to the
-  // previous hand-over: it always has the latest frame to work on, and never more than two.
+  // Sends everything so far, waiting only while the send buffer is full.
   void HandOver();
 
   xcb_atom_t Atom(const char* name);
@@ -35,7 +41,6 @@ class Connection {
 
   xcb_connection_t* c_;
   const xcb_screen_t* screen_;
-  std::optional<xcb_get_input_focus_cookie_t> inFlight_;
 };
 
 }  // namespace orvane::hack::x11
