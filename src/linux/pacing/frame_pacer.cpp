@@ -16,17 +16,16 @@ long VisiblePixels(Integer x, Integer y, Integer w, Integer h, Integer width, In
 }
 
 FrameEnd FramePacer::AfterPass(const saver::PassDrawing& drawing, Integer width, Integer height) {
+  if (drawing.snapshot) sweeping_ = true;
   if (const auto& s = drawing.snapshot)
     pixels_ += VisiblePixels(s->x, s->y, s->width, s->height, width, height);
   if (const auto& b = drawing.block)
     pixels_ += VisiblePixels(b->x, b->y, b->width, b->height, width, height);
-  if (drawing.sweepEnded || delayMicros_ > 0) {
-    pixels_ = 0;
-    return FrameEnd::Completed;
-  }
-  if (pixels_ < kFramePixels) return FrameEnd::None;
+  if (!drawing.sweepEnded && delayMicros_ == 0 && pixels_ < kFramePixels) return FrameEnd::None;
+  const bool wait = drawing.sweepEnded || delayMicros_ > 0 || sweeping_;
   pixels_ = 0;
-  return FrameEnd::Handover;
+  sweeping_ = false;
+  return wait ? FrameEnd::Completed : FrameEnd::Handover;
 }
 
 }  // namespace orvane::hack

@@ -25,13 +25,17 @@ class FramePacer {
 
   // After a pass's copies: with a delay every pass is a frame of its own, on the screen before
   // the pause; the clean snapshot at the end of a sweep is on the screen for the whole 100 ms.
+  // A frame of the sweep is waited for too: its few snapshot copies are so much more work for
+  // the server than for the program that the wait costs nothing, and the small send buffer,
+  // which counts requests, not their work, would let the program run far ahead of them.
   FrameEnd AfterPass(const saver::PassDrawing& drawing, Integer width, Integer height);
 
   long delayMicros() const { return delayMicros_; }
 
  private:
   long delayMicros_;
-  long pixels_ = 0;  // copied since the last frame ended
+  long pixels_ = 0;        // copied since the last frame ended
+  bool sweeping_ = false;  // the snapshot was copied since the last frame ended
 };
 
 }  // namespace orvane::hack

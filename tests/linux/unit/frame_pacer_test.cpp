@@ -56,13 +56,26 @@ TEST(FramePacer, CopiesCountByWhatReachesTheScreen) {
   }
   EXPECT_EQ(pacer.AfterPass(Block(-64, 0), 1024, 768), FrameEnd::Handover);
 
-  // A sweep pass copies the snapshot too: a screen and a block each, 5 passes a frame.
+  // A sweep pass copies the snapshot too: a screen and a block each, 6 passes a frame, which is
+  // waited for.
   PassDrawing sweep = Block(100, 100);
   sweep.snapshot = SnapshotCopy{0, 0, 1024, 768};
   for (int pass = 1; pass < 6; ++pass) {
     ASSERT_EQ(pacer.AfterPass(sweep, 1024, 768), FrameEnd::None) << pass;
   }
-  EXPECT_EQ(pacer.AfterPass(sweep, 1024, 768), FrameEnd::Handover);
+  EXPECT_EQ(pacer.AfterPass(sweep, 1024, 768), FrameEnd::Completed);
+  // The first pass of a sweep shows nothing of the snapshot, but the frame is still one of the
+  // sweep.
+  PassDrawing first = Block(100, 100);
+  first.snapshot = SnapshotCopy{1024, 0, 0, 768};
+  pacer.AfterPass(first, 1024, 768);
+  for (int pass = 2; pass < 256; ++pass) {
+    ASSERT_EQ(pacer.AfterPass(Block(100, 100), 1024, 768), FrameEnd::None) << pass;
+  }
+  EXPECT_EQ(pacer.AfterPass(Block(100, 100), 1024, 768), FrameEnd::Completed);
+  // And the scatter frames after it are handed over again.
+  for (int pass = 1; pass < 256; ++pass) pacer.AfterPass(Block(100, 100), 1024, 768);
+  EXPECT_EQ(pacer.AfterPass(Block(100, 100), 1024, 768), FrameEnd::Handover);
 }
 
 TEST(FramePacer, TheEndOfASweepIsOnTheScreenBeforeThePauseAndStartsAFreshFrame) {
