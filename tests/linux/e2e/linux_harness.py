@@ -112,7 +112,8 @@ class Orvane:
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.lines = []
         self._new = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
 
     def _read(self):
         for line in self._popen.stderr:
@@ -136,11 +137,14 @@ class Orvane:
             return None
 
     def wait(self, timeout):
-        """The exit code; None when it still runs after timeout seconds."""
+        """The exit code, once all it printed is in lines; None when it still runs after timeout
+        seconds."""
         try:
-            return self._popen.wait(timeout)
+            code = self._popen.wait(timeout)
         except subprocess.TimeoutExpired:
             return None
+        self._reader.join(10)
+        return code
 
     def terminate(self, timeout=10):
         """SIGTERM, as XScreenSaver ends a hack; (exit code or None, seconds to the exit)."""
