@@ -220,31 +220,11 @@ class Session:
         self._reaper.stdin.flush()
 
     def _start_xvfb(self, screen):
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(self.root, "xvfb.log"), "wb")
-        try:
-            self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                start_new_session=True)
-        finally:
-            os.close(write_end)
-            log.close()
-        self._tell_reaper("xvfb", self._xvfb.pid)
-        # -displayfd: the server writes its display number once it accepts connections.
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_end], [], [], 0.5)
-            if ready:
-                chunk = os.read(read_end, 32)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise RuntimeError("Xvfb did not start")
-        return ":" + number.decode().strip()
+        def started(xvfb):
+            self._xvfb = xvfb
+            self._tell_reaper("xvfb", xvfb.pid)
+
+        return start_xvfb(screen, os.path.join(self.root, "xvfb.log"), started)
 
     def _make_prefix(self):
         os.makedirs(self.prefix)
@@ -591,6 +571,37 @@ class _HostWindowContext:
 
 def _differing(frame, reference):
     return frame if frame.pixels != reference.pixels else None
+
+
+def start_xvfb(screen, log_path, started, options=()):
+    """Starts an Xvfb of screen ("1024x768x24") on a free display, with options added; calls
+    started(popen) at once (so that it can be ended should the wait fail) and returns ":N" once
+    the server accepts connections."""
+    read_end, write_end = os.pipe()
+    log = open(log_path, "wb")
+    try:
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+             *options], pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+            start_new_session=True)
+    finally:
+        os.close(write_end)
+        log.close()
+    started(xvfb)
+    # -displayfd: the server writes its display number once it accepts connections.
+    number = b""
+    deadline = time.monotonic() + 30
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], 0.5)
+        if ready:
+            chunk = os.read(read_end, 32)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read_end)
+    if not number.strip():
+        raise RuntimeError("Xvfb did not start")
+    return ":" + number.decode().strip()
 
 
 def windows_path(path):

@@ -5,7 +5,6 @@ Xvfb and removes the folders should this Python process be killed outright."""
 
 import os
 import queue
-import select
 import shutil
 import signal
 import subprocess
@@ -19,6 +18,7 @@ REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
 from harness.frame import Frame, desktop_pattern, pattern_position  # noqa: E402,F401
+from harness.orvane_e2e import start_xvfb  # noqa: E402
 from harness.xlib import XDisplay  # noqa: E402
 
 GETIMAGE_DIR = "/usr/libexec/xscreensaver"  # where Debian keeps xscreensaver-getimage
@@ -52,29 +52,11 @@ class PrivateDisplay:
         self._reaper.stdin.flush()
 
     def _start_xvfb(self, screen):
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(self.root, "xvfb.log"), "wb")
-        try:
-            self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
-                 "-noreset"], pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log,
-                stderr=log, start_new_session=True)
-        finally:
-            os.close(write_end)
-            log.close()
-        self.tell_reaper("xvfb", self._xvfb.pid)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            if select.select([read_end], [], [], 0.5)[0]:
-                chunk = os.read(read_end, 32)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise RuntimeError("Xvfb did not start")
-        return ":" + number.decode().strip()
+        def started(xvfb):
+            self._xvfb = xvfb
+            self.tell_reaper("xvfb", xvfb.pid)
+
+        return start_xvfb(screen, os.path.join(self.root, "xvfb.log"), started, ["-noreset"])
 
     @property
     def env(self):
