@@ -70,7 +70,8 @@ void StormWindow::Finish() {
   // The root window repaints itself from its own background: the desktop as it was.
   if (target_.root) xcb_clear_area(x_.get(), 0, target_.window, 0, 0, 0, 0);
   if (target_.own) xcb_destroy_window(x_.get(), target_.window);
-  xcb_flush(x_.get());
+  // Carried out before the connection closes: the server may drop what it has not read yet.
+  x_.Sync();
 }
 
 void StormWindow::ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height) {

@@ -258,7 +258,10 @@ class XDisplay:
 
     def create_window(self, left, top, width, height, background):
         """A mapped top-level window of this program's own, filled with background (0xRRGGBB)."""
-        window = _x.XCreateSimpleWindow(self._d, self.root, left, top, width, height, 0, 0,
+        return self.create_child_window(self.root, left, top, width, height, background)
+
+    def create_child_window(self, parent, left, top, width, height, background):
+        window = _x.XCreateSimpleWindow(self._d, parent, left, top, width, height, 0, 0,
                                         background)
         _x.XMapWindow(self._d, window)
         _x.XSync(self._d, 0)

@@ -155,3 +155,27 @@ class Endings(LinuxCase):
         process = self.start("--window-id", "0x7fffff0")
         self.assertEqual(process.wait(30), 1)
         self.assertEqual(process.lines, ["orvane: there is no window 0x7fffff0"])
+
+
+class Root(LinuxCase):
+    def test_on_the_root_window_the_desktop_is_given_back_as_it_was(self):
+        desktop = self.display.desktop
+        process = self.start("--root", "--fps")
+        self.assertIsNotNone(process.next_line(60), "the storm never ran")
+        self.assertTrue(wait_until(lambda: self.display.grab().pixels != desktop.pixels, 30),
+                        "the root window never changed")
+        code, _ = process.terminate()
+        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEqual(self.display.grab().differing_pixels(desktop), 0,
+                         "the root window's own background is back")
+
+
+class Preview(LinuxCase):
+    def test_a_small_child_window_like_the_settings_preview(self):
+        x = self.display.x
+        dialog = self.window(0x202020)
+        preview = x.create_child_window(dialog, 20, 20, 100, 75, MAGENTA)
+        process = self.start("--window-id", hex(preview), "--fps", path=WITH_GETIMAGE)
+        self.assertIsNotNone(process.next_line(60), "the storm never ran")
+        code, _ = process.terminate()
+        self.assertEndsCleanly(process, code, "SIGTERM")
