@@ -1,7 +1,10 @@
 """orvane under XScreenSaver 6's own daemon, installed as a user would and listed in a private
 ~/.xscreensaver as `orvane --root`: -activate blanks the screen and the hack shows the desktop,
 then the storm; -deactivate ends it. The daemon refuses to run hacks as root, so as root it runs
-as nobody."""
+as nobody.
+
+At the default delay the storm's first pass follows the desktop within microseconds; the
+desktop itself is looked at with a delay, as the settings tool writes it for a slower storm."""
 
 import os
 import pwd
@@ -24,7 +27,7 @@ unfade:		False
 splash:		False
 dpmsEnabled:	False
 grabDesktopImages:	True
-programs:	orvane --root	\\n
+programs:	{command}	\\n
 """
 
 
@@ -47,13 +50,16 @@ class UnderTheDaemon(LinuxCase):
         self.libexec = os.path.join(self.folder, "root", "usr", "libexec", "xscreensaver")
         self.home = os.path.join(self.folder, "home")
         os.mkdir(self.home)
-        with open(os.path.join(self.home, ".xscreensaver"), "w") as f:
-            f.write(SETTINGS)
-        self.user = None
-        if os.geteuid() == 0:
-            self.user = "nobody"
+        self.user = "nobody" if os.geteuid() == 0 else None
+
+    def start_daemon(self, command):
+        """The daemon, with command as the one program of a private ~/.xscreensaver."""
+        settings = os.path.join(self.home, ".xscreensaver")
+        with open(settings, "w") as f:
+            f.write(SETTINGS.format(command=command))
+        if self.user is not None:
             account = pwd.getpwnam(self.user)
-            for path in (self.home, os.path.join(self.home, ".xscreensaver")):
+            for path in (self.home, settings):
                 os.chown(path, account.pw_uid, account.pw_gid)
         self.log = open(os.path.join(self.folder, "daemon.log"), "w+")
         self.addCleanup(self.log.close)
@@ -117,8 +123,8 @@ class UnderTheDaemon(LinuxCase):
         return any(w.mapped and w.geometry == (0, 0, x.width, x.height)
                    for w in x.top_level_windows())
 
-    def test_activate_shows_the_desktop_then_the_storm_and_deactivate_ends_it(self):
-        desktop = self.display.desktop
+    def activate(self):
+        """-activate; the id of the orvane it started, once the screen is blanked."""
         result = self.command("-activate")
         self.assertEqual(result.returncode, 0, result.stderr)
         pids = wait_until(self.hacks, 60, 0.05)
@@ -128,26 +134,32 @@ class UnderTheDaemon(LinuxCase):
                 uid = next(line.split()[1] for line in f if line.startswith("Uid:"))
             self.assertEqual(int(uid), pwd.getpwnam(self.user).pw_uid)
         self.assertTrue(wait_until(self.blanked, 60, 0.05), "the screen was never blanked")
+        return pids[0]
 
-        # On the daemon's window, over everything.
-        self.assertTrue(wait_until(lambda: self.blanked() and
-                                   self.display.grab().pixels == desktop.pixels, 60),
-                        "the desktop never showed")
+    def storm(self, settled):
+        """The storm: the desktop smeared, not another picture. settled(moved, grid) tells when
+        enough of it has moved to be looked at."""
+        desktop = self.display.desktop
 
-        def storm():
+        def smeared():
             frame = self.display.grab()
-            if frame.pixels == desktop.pixels:
-                return None
-            return frame
+            grid = shifts(frame, 8)
+            moved = [(dx, dy) for _, _, dx, dy in grid if (dx, dy) != (0, 0)]
+            return (frame, grid, moved) if moved and settled(moved, grid) else None
 
-        frame = wait_until(storm, 60)
-        self.assertIsNotNone(frame, "the storm never showed")
-        grid = shifts(frame, 8)
-        moved = [(dx, dy) for _, _, dx, dy in grid if (dx, dy) != (0, 0)]
-        self.assertTrue(moved, "nothing of the desktop moved")
-        far = [(dx, dy) for dx, dy in moved if abs(dy) > 32]
-        self.assertEqual(far, [], "the desktop smeared, not another picture")
+        found = wait_until(smeared, 60)
+        self.assertIsNotNone(found, "the storm never showed")
+        frame, grid, moved = found
+        self.assertNotEqual(frame.pixels, desktop.pixels)
+        # Every pixel shows the desktop from somewhere on it.
+        width, height = desktop.width, desktop.height
+        outside = [(x, y) for x, y, dx, dy in grid
+                   if not (0 <= x - dx < width and 0 <= y - dy < height)]
+        self.assertEqual(outside, [], "the desktop smeared, not another picture")
+        return moved
 
+    def deactivate(self):
+        desktop = self.display.desktop
         result = self.command("-deactivate")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(wait_until(lambda: not self.hacks(), 30, 0.05), "orvane still runs")
@@ -158,3 +170,24 @@ class UnderTheDaemon(LinuxCase):
         log = self.daemon_log()
         self.assertNotIn("orvane:", log)
         self.assertNotIn("X Error", log)
+
+    def test_activate_starts_the_storm_and_deactivate_ends_it(self):
+        self.start_daemon("orvane --root")
+        self.activate()
+        # A quarter of the screen moved takes thousands of passes: by then along the wind.
+        moved = self.storm(lambda moved, grid: len(moved) > len(grid) // 4)
+        self.assertGreater(sum(abs(dx) for dx, _ in moved), sum(abs(dy) for _, dy in moved),
+                           "smeared along the wind")
+        self.deactivate()
+
+    def test_the_desktop_comes_first(self):
+        self.start_daemon("orvane --root --delay 400000")
+        self.activate()
+        desktop = self.display.desktop
+        self.assertTrue(wait_until(lambda: self.blanked() and
+                                   self.display.grab().pixels == desktop.pixels, 60),
+                        "the desktop never showed")
+        # The first few passes, each a block moved at most 7 pixels sideways and 1 up or down.
+        moved = self.storm(lambda moved, grid: True)
+        self.assertEqual([(dx, dy) for dx, dy in moved if abs(dx) > 35 or abs(dy) > 5], [])
+        self.deactivate()
