@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "options/options.h"
-#include "process/stop_signal.h"
+#include "linux/options/options.h"
+#include "linux/process/stop_signal.h"
+#include "linux/x11/connection.h"
+#include "linux/x11/desktop_snapshot.h"
+#include "linux/x11/storm_window.h"
+#include "linux/x11/target_window.h"
 #include "saver/storm.h"
-#include "startup/random.h"
-#include "x11/connection.h"
-#include "x11/desktop_snapshot.h"
-#include "x11/storm_window.h"
-#include "x11/target_window.h"
+#include "startup/core/random.h"
 
 extern char** environ;
 

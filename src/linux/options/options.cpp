@@ -1,4 +1,4 @@
-#include "options.h"
+#include "linux/options/options.h"
 
 #include <charconv>
 

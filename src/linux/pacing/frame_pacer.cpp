@@ -1,4 +1,4 @@
-#include "frame_pacer.h"
+#include "linux/pacing/frame_pacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rate_meter.h"
+#include "linux/pacing/rate_meter.h"
 
 #include <cstdio>
 

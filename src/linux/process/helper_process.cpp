@@ -1,4 +1,4 @@
-#include "helper_process.h"
+#include "linux/process/helper_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "stop_signal.h"
+#include "linux/process/stop_signal.h"
 
 extern char** environ;
 

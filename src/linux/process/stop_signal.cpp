@@ -1,4 +1,4 @@
-#include "stop_signal.h"
+#include "linux/process/stop_signal.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "connection.h"
+#include "linux/x11/connection.h"
 
 #include <sys/socket.h>
 

@@ -1,9 +1,9 @@
-#include "desktop_snapshot.h"
+#include "linux/x11/desktop_snapshot.h"
 
 #include <cstdio>
 #include <string>
 
-#include "process/helper_process.h"
+#include "linux/process/helper_process.h"
 
 namespace orvane::hack::x11 {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <xcb/xcb.h>
 
-#include "connection.h"
-#include "target_window.h"
+#include "linux/x11/connection.h"
+#include "linux/x11/target_window.h"
 
 namespace orvane::hack::x11 {
 

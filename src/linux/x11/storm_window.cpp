@@ -1,10 +1,10 @@
-#include "storm_window.h"
+#include "linux/x11/storm_window.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "process/stop_signal.h"
-#include "startup/steps.h"
+#include "linux/process/stop_signal.h"
+#include "startup/core/steps.h"
 
 namespace orvane::hack::x11 {
 namespace {

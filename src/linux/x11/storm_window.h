@@ -9,11 +9,11 @@
 #include <chrono>
 #include <optional>
 
-#include "connection.h"
-#include "pacing/frame_pacer.h"
-#include "pacing/rate_meter.h"
+#include "linux/pacing/frame_pacer.h"
+#include "linux/pacing/rate_meter.h"
+#include "linux/x11/connection.h"
+#include "linux/x11/target_window.h"
 #include "saver/storm.h"
-#include "target_window.h"
 
 namespace orvane::hack::x11 {
 

@@ -1,4 +1,4 @@
-#include "target_window.h"
+#include "linux/x11/target_window.h"
 
 #include <cstdio>
 #include <cstdlib>

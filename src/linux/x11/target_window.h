@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "connection.h"
-#include "options/options.h"
+#include "linux/options/options.h"
+#include "linux/x11/connection.h"
 
 namespace orvane::hack::x11 {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "process/helper_process.h"
-#include "process/stop_signal.h"
+#include "linux/process/helper_process.h"
+#include "linux/process/stop_signal.h"
 
 namespace orvane::hack {
 namespace {
