@@ -8,13 +8,13 @@
 # display, both run on a private Xvfb and pictures land in out/: desktop.png, saver-start.png,
 # saver-storm.png, saver-sweep.png, storm.gif, settings.png. ORVANE_RUN_FRAME_MS,
 # ORVANE_RUN_SECONDS, ORVANE_RUN_GIF_FRAMES and ORVANE_RUN_GIF_SCALE set the frame timing (see
-# tests/e2e/showcase.py). Then build/native/orvane, the same way: in a window of its own on
+# tools/showcase/windows.py). Then build/native/orvane, the same way: in a window of its own on
 # $DISPLAY, or on a private Xvfb saving out/linux-storm.gif and linux-storm.png (see
-# tests/linux/e2e/showcase.py). Nothing is left running either way.
+# tools/showcase/linux.py). Nothing is left running either way.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scr=${1:-$here/../build/win64/Orvane.scr}
 [ $# -gt 0 ] && shift
-python3 "$here/../tests/e2e/showcase.py" --scr "$scr" --out "$here/../out" "$@"
-exec python3 "$here/../tests/linux/e2e/showcase.py" --orvane "$here/../build/native/orvane" \
+python3 "$here/showcase/windows.py" --scr "$scr" --out "$here/../out" "$@"
+exec python3 "$here/showcase/linux.py" --orvane "$here/../build/native/orvane" \
   --out "$here/../out" "$@"

@@ -1,52 +1,35 @@
-#!/usr/bin/env python3
-"""Shows Orvane.scr's modes (`make run` calls this through tools/run.sh).
-
-With $DISPLAY set, the saver and then the settings dialog run on that display in a fresh Wine
-prefix; the user ends each (a key or a click for the saver, the dialog's own close). Without a
-display, both run on a private Xvfb over a known desktop picture, and pictures land in --out:
-
-    desktop.png        the desktop the saver starts from
-    saver-start.png    the saver just after it appeared
-    saver-storm.png    the most damaged picture of the storm that was caught
-    saver-sweep.png    the first sweep half-way, or the clean picture it leaves when it
-                       was quicker than a frame
-    storm.gif          the storm (centred on the first sweep when there is one)
-    settings.png       the settings dialog
-
-The frame timing is set by options or environment variables (defaults in brackets):
-    --frame-ms      ORVANE_RUN_FRAME_MS      time between sampled frames [40]
-    --seconds       ORVANE_RUN_SECONDS       longest time to watch the storm [15]
-    --gif-frames    ORVANE_RUN_GIF_FRAMES    frames in storm.gif [60]
-    --gif-scale     ORVANE_RUN_GIF_SCALE     size of storm.gif, percent [50]
-"""
+"""What both showcases share: their options, their messages, the desktop picture they start
+from, and the recording of a storm into a picture and a GIF."""
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
-from harness import Frame, Session  # noqa: E402
-from harness.orvane_e2e import REPO_ROOT  # noqa: E402
+from harness import Frame  # noqa: E402
 
-SAVER = "Orvane_main"
-DIALOG = "Orvane(Screen Saver)"
 PHOTO = os.path.join(REPO_ROOT, "src", "resources", "art", "photo.jpg")
+TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
+    --frame-ms      ORVANE_RUN_FRAME_MS      time between sampled frames [40]
+    --seconds       ORVANE_RUN_SECONDS       longest time to watch the storm [15]
+    --gif-frames    ORVANE_RUN_GIF_FRAMES    frames in the GIF [60]
+    --gif-scale     ORVANE_RUN_GIF_SCALE     size of the GIF, percent [50]
+"""
 
 
 def option(name, default):
     return type(default)(os.environ.get(name, default))
 
 
-def parse_args():
-    p = argparse.ArgumentParser(description=__doc__,
+def arguments(description, program_option, program_help):
+    """The showcase's command line: the program to show, where the pictures go, the timing."""
+    p = argparse.ArgumentParser(description=description + "\n" + TIMING,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--scr", required=True)
+    p.add_argument(program_option, required=True, help=program_help)
     p.add_argument("--out", default=os.path.join(REPO_ROOT, "out"))
     p.add_argument("--frame-ms", type=int, default=option("ORVANE_RUN_FRAME_MS", 40))
     p.add_argument("--seconds", type=float, default=option("ORVANE_RUN_SECONDS", 15.0))
@@ -57,23 +40,6 @@ def parse_args():
 
 def say(text):
     print(f"run: {text}", flush=True)
-
-
-# --- on the user's display ------------------------------------------------------------------
-
-
-def run_on_display(args, display):
-    say(f"making a fresh Wine prefix for display {display} (takes a while the first time)")
-    with Session(scr=args.scr, display=display, log=say) as s:
-        say("the saver runs now: press a key or click to end it")
-        saver = s.start("/s")
-        say(f"saver ended with exit code {saver.wait(None)}")
-        say("the settings dialog opens now: close it to finish")
-        dialog = s.start("/c")
-        say(f"dialog ended with exit code {dialog.wait(None)}")
-
-
-# --- on a private display ---------------------------------------------------------------------
 
 
 def desktop_picture(width, height, folder):
@@ -185,82 +151,3 @@ def make_gif(entries, path, scale, frame_ms):
     except (OSError, subprocess.SubprocessError) as e:
         say(f"no GIF ({e})")
         return False
-
-
-def run_headless(args):
-    os.makedirs(args.out, exist_ok=True)
-    frames_dir = tempfile.mkdtemp(prefix="orvane-run-frames.")
-    written = []
-    try:
-        say("starting a private display and Wine prefix")
-        with Session(scr=args.scr, log=say, picture_dir=args.out) as s:
-            picture = desktop_picture(s.x.width, s.x.height, frames_dir)
-            desktop = s.set_desktop(picture)
-            written.append(s.save_picture("desktop.png", desktop))
-
-            saver = s.start("/s")
-            if s.find_window(SAVER, timeout=30) is None:
-                say(f"no saver window came (windows: {s.titles()})")
-            else:
-                time.sleep(0.2)
-                written.append(s.save_picture("saver-start.png"))
-                recording = StormRecording(frames_dir, desktop, args.gif_frames)
-                say(f"watching the storm for up to {args.seconds:g} s, a frame every "
-                    f"{args.frame_ms} ms")
-                for t, frame in s.frames(args.seconds, args.frame_ms / 1000):
-                    recording.add(t, frame)
-                    if recording.done or not saver.is_running:
-                        break
-                say(f"{recording.count} frames, most damage {recording.peak:.0%}, "
-                    f"sweep {'seen' if recording.sweep_seen else 'not seen'}")
-                if recording.storm is not None:
-                    written.append(s.save_picture("saver-storm.png", recording.storm))
-                if recording.sweep is not None:
-                    written.append(s.save_picture("saver-sweep.png", recording.sweep[1]))
-                gif = os.path.join(args.out, "storm.gif")
-                if make_gif(recording.gif_entries(), gif, args.gif_scale, args.frame_ms):
-                    written.append(gif)
-                s.key("space")
-            say(f"saver ended with exit code {wait_or_kill(saver)}")
-
-            dialog = s.start("/c")
-            window = s.find_window(DIALOG, timeout=30)
-            if window is None:
-                say(f"no dialog window came (windows: {s.titles()})")
-            else:
-                time.sleep(1.5)  # the opening zoom and the first frames of the demo
-                written.append(s.save_picture("settings.png"))
-                s.close_window(window)
-            say(f"dialog ended with exit code {wait_or_kill(dialog)}")
-            left = s.wait_no_orvane(10)
-            if left:
-                say(f"Orvane.scr still running ({left}); ending it with the prefix")
-    finally:
-        shutil.rmtree(frames_dir, ignore_errors=True)
-    for path in written:
-        say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
-
-
-def wait_or_kill(process, timeout=20):
-    try:
-        return process.wait(timeout)
-    except TimeoutError:
-        process.kill()
-        return "none (still running, killed)"
-
-
-def main():
-    args = parse_args()
-    if not os.path.isfile(args.scr):
-        say(f"no {args.scr}: build it first")
-        return 1
-    display = os.environ.get("DISPLAY")
-    if display:
-        run_on_display(args, display)
-    else:
-        run_headless(args)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

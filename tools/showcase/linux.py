@@ -7,12 +7,8 @@ and the storm lands in --out beside the Windows pictures:
 
     linux-storm.png    the most damaged picture of the storm that was caught
     linux-storm.gif    the storm, around the first sweep
-
-The frame timing follows the Windows showcase's options and environment variables
-(ORVANE_RUN_FRAME_MS, ORVANE_RUN_SECONDS, ORVANE_RUN_GIF_FRAMES, ORVANE_RUN_GIF_SCALE).
 """
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -20,29 +16,10 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+from recording import REPO_ROOT, StormRecording, arguments, desktop_picture, make_gif, say
 
-from linux_harness import GETIMAGE_DIR, PLAIN_PATH, REPO_ROOT, Orvane, PrivateDisplay  # noqa
-
-sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
-from showcase import StormRecording, desktop_picture, make_gif, option  # noqa: E402
-
-
-def say(text):
-    print(f"run: {text}", flush=True)
-
-
-def parse_args():
-    p = argparse.ArgumentParser(description=__doc__,
-                                formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--orvane", required=True)
-    p.add_argument("--out", default=os.path.join(REPO_ROOT, "out"))
-    p.add_argument("--frame-ms", type=int, default=option("ORVANE_RUN_FRAME_MS", 40))
-    p.add_argument("--seconds", type=float, default=option("ORVANE_RUN_SECONDS", 15.0))
-    p.add_argument("--gif-frames", type=int, default=option("ORVANE_RUN_GIF_FRAMES", 60))
-    p.add_argument("--gif-scale", type=int, default=option("ORVANE_RUN_GIF_SCALE", 50))
-    return p.parse_args()
+sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "linux", "e2e"))
+from linux_harness import GETIMAGE_DIR, PLAIN_PATH, Orvane, PrivateDisplay  # noqa: E402
 
 
 def run_on_display(args):
@@ -95,7 +72,7 @@ def run_headless(args):
 
 
 def main():
-    args = parse_args()
+    args = arguments(__doc__, "--orvane", "the orvane program to show")
     if not os.access(args.orvane, os.X_OK):
         say(f"no {args.orvane}: build the native preset first")
         return 1
