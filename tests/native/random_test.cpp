@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
+
+#include "scripted_random.h"
 
 namespace orvane {
 namespace {
@@ -45,6 +49,36 @@ TEST(Random, SecondsSinceMidnightStayWithinADay) {
   const Single s = SecondsSinceMidnight();
   EXPECT_GE(s, 0.0f);
   EXPECT_LT(s, 86400.0f);
+}
+
+TEST(Random, SecondsSinceMidnightFromTheTimeOfDay) {
+  struct Case {
+    TimeOfDay time;
+    Single seconds;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0.0f},
+      {{0, 0, 0, 500}, 0.5f},
+      {{0, 0, 1, 0}, 1.0f},
+      {{0, 1, 0, 0}, 60.0f},
+      {{1, 0, 0, 0}, 3600.0f},
+      {{13, 14, 15, 250}, 47655.25f},
+      {{23, 59, 59, 999}, 86399.999f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecondsSinceMidnight(c.time), c.seconds)
+        << c.time.hour << ":" << c.time.minute << ":" << c.time.second << "." << c.time.millisecond;
+  }
+}
+
+TEST(Random, TheSeedComesFromTheClockInUse) {
+  ScriptedRandom script{0.5f};
+  ScopedRandom use(script);
+  {
+    ScopedClock clock(AQuarterPastOne);
+    Randomize();
+  }
+  EXPECT_EQ(script.events, std::vector<std::string>{"seed(47655.25)"});
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "saver/storm.h"
-#include "startup/core/random.h"
+#include "scripted_random.h"
 
 namespace orvane::saver {
 namespace {
@@ -46,9 +47,10 @@ TEST(Storm, StartDrawsOneNumberForTheDirectionAndSetsTheRest) {
   for (const Case& c : cases) {
     ScriptedRandom script{c.r};
     ScopedRandom use(script);
+    ScopedClock clock(AQuarterPastOne);
     const Storm s = Started(1024, 768);
-    EXPECT_EQ(script.seeds(), 1);
-    EXPECT_EQ(script.draws(), 1);
+    // Seeded from the time of day before the direction's number is drawn.
+    EXPECT_EQ(script.events, (std::vector<std::string>{"seed(47655.25)", "draw"}));
     EXPECT_EQ(s.Direction, c.direction) << c.r;
     EXPECT_EQ(s.SpreadX, c.spreadX) << c.r;
     EXPECT_EQ(s.Running, True);

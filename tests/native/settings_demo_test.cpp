@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "scripted_random.h"
 #include "settings/demo.h"
-#include "startup/core/random.h"
 #include "startup/core/steps.h"
 
 namespace orvane {
@@ -19,10 +21,11 @@ DemoState Started() {
   return state;
 }
 
-TEST(Demo, StartSetsTheConstantsAndSeedsOnce) {
+TEST(Demo, StartSetsTheConstantsAndSeedsOnceFromTheTimeOfDay) {
   DemoState state;
   ScriptedRandom script{0.5f};
   ScopedRandom use(script);
+  ScopedClock clock(AQuarterPastOne);
   StartDemo(state);
   EXPECT_EQ(state.Running, True);
   EXPECT_EQ(state.BlockW, 16);
@@ -31,8 +34,7 @@ TEST(Demo, StartSetsTheConstantsAndSeedsOnce) {
   EXPECT_EQ(state.SpreadY, 2);
   EXPECT_EQ(state.BiasX, 1);
   EXPECT_EQ(state.BiasY, 1);
-  EXPECT_EQ(script.seeds(), 1);
-  EXPECT_EQ(script.draws(), 0);
+  EXPECT_EQ(script.events, std::vector<std::string>{"seed(47655.25)"});
 }
 
 TEST(Demo, EachPassDrawsFourNumbersInOrder) {

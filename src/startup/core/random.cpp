@@ -9,6 +9,7 @@ namespace {
 
 LcgRandom production;
 RandomSource* current = &production;
+ScopedClock::Clock timeOfDay = &LocalTimeOfDay;
 
 }  // namespace
 
@@ -25,17 +26,6 @@ Single LcgRandom::Next() {
   return static_cast<Single>(state_) / 16777216.0f;
 }
 
-Single ScriptedRandom::Next() {
-  ++draws_;
-  if (values_.empty()) return 0.0f;
-  const Single value = values_[next_];
-  next_ = (next_ + 1) % values_.size();
-  return value;
-}
-
-RandomSource& Rng() {
-  return *current;
-}
 Single Rnd() {
   return current->Next();
 }
@@ -43,7 +33,16 @@ void Randomize() {
   current->Seed(SecondsSinceMidnight());
 }
 
+Single SecondsSinceMidnight(const TimeOfDay& t) {
+  const double seconds = t.hour * 3600.0 + t.minute * 60.0 + t.second;
+  return static_cast<Single>(seconds + t.millisecond / 1000.0);
+}
+
 Single SecondsSinceMidnight() {
+  return SecondsSinceMidnight(timeOfDay());
+}
+
+TimeOfDay LocalTimeOfDay() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
@@ -54,8 +53,7 @@ Single SecondsSinceMidnight() {
 #endif
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return static_cast<Single>(seconds + static_cast<double>(millis) / 1000.0);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis)};
 }
 
 ScopedRandom::ScopedRandom(RandomSource& source) : previous_(current) {
@@ -63,6 +61,13 @@ ScopedRandom::ScopedRandom(RandomSource& source) : previous_(current) {
 }
 ScopedRandom::~ScopedRandom() {
   current = previous_;
+}
+
+ScopedClock::ScopedClock(Clock clock) : previous_(timeOfDay) {
+  timeOfDay = clock;
+}
+ScopedClock::~ScopedClock() {
+  timeOfDay = previous_;
 }
 
 }  // namespace orvane

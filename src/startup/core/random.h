@@ -1,10 +1,8 @@
 // The random numbers of the animations: uniform Singles in [0, 1), seeded from the time of day.
-// The generator is swappable so that tests can feed exact values.
+// The generator and the clock are swappable so that tests can feed exact values.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <vector>
 
 #include "startup/core/numbers.h"
 
@@ -22,34 +20,23 @@ class LcgRandom final : public RandomSource {
  public:
   void Seed(Single seed) override;
   Single Next() override;
-  std::uint32_t state() const { return state_; }
 
  private:
   std::uint32_t state_ = 0x50000;
 };
 
-// Plays back a fixed list of values, round and round; counts how many were drawn.
-class ScriptedRandom final : public RandomSource {
- public:
-  ScriptedRandom(std::initializer_list<Single> values) : values_(values) {}
-  explicit ScriptedRandom(std::vector<Single> values) : values_(std::move(values)) {}
-  void Seed(Single) override { ++seeds_; }
-  Single Next() override;
-  int draws() const { return draws_; }
-  int seeds() const { return seeds_; }
-
- private:
-  std::vector<Single> values_;
-  std::size_t next_ = 0;
-  int draws_ = 0;
-  int seeds_ = 0;
-};
-
-// The generator in use; the production one unless a test has installed another.
-RandomSource& Rng();
+// The generator in use: the production one unless a test has installed another.
 Single Rnd();
 void Randomize();  // seeds from SecondsSinceMidnight()
+
+// The local time of day, as the seed is taken from it.
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+Single SecondsSinceMidnight(const TimeOfDay& time);
+// From the clock in use: the system's local time unless a test has set another.
 Single SecondsSinceMidnight();
+TimeOfDay LocalTimeOfDay();
 
 // Installs a generator for the lifetime of this object.
 class ScopedRandom {
@@ -61,6 +48,19 @@ class ScopedRandom {
 
  private:
   RandomSource* previous_;
+};
+
+// Sets the clock for the lifetime of this object.
+class ScopedClock {
+ public:
+  using Clock = TimeOfDay (*)();
+  explicit ScopedClock(Clock clock);
+  ~ScopedClock();
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  Clock previous_;
 };
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 
 #include "fake_platform.h"
 #include "saver/win32/saver_form.h"
+#include "scripted_random.h"
 #include "startup/core/random.h"
 #include "startup/forms/win32/process.h"
 #include "startup/platform/win32/platform_win32.h"
