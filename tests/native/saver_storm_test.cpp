@@ -166,15 +166,20 @@ TEST(Storm, DriftsFollowTheWindWithTiesToEven) {
       {0.75f, 4, -6, 0},  // 3.5, -5.5, 0.5
       {0.0f, -1, -1, -1}, {0.125f, 0, -2, -1}, {0.375f, 1, -3, 0}, {kJustBelowOne, 5, -7, 1},
   };
+  // The same rules in both phases: a sweep pass drifts its block as a scatter pass does.
   for (const Case& c : cases) {
     for (Integer spread : {6, -6}) {
-      ScriptedRandom script{0.5f, c.r, c.r, c.r, c.r};
-      ScopedRandom use(script);
-      Storm s = Started(1024, 768);
-      s.SpreadX = spread;
-      StormPass(s);
-      EXPECT_EQ(s.DriftX, spread > 0 ? c.driftRight : c.driftLeft) << c.r << " " << spread;
-      EXPECT_EQ(s.DriftY, c.driftY) << c.r;
+      for (Integer scatter : {True, False}) {
+        ScriptedRandom script{0.5f, c.r, c.r, c.r, c.r};
+        ScopedRandom use(script);
+        Storm s = Started(1024, 768);
+        s.SpreadX = spread;
+        s.ScatterPhase = scatter;
+        StormPass(s);
+        EXPECT_EQ(s.DriftX, spread > 0 ? c.driftRight : c.driftLeft)
+            << c.r << " " << spread << " " << scatter;
+        EXPECT_EQ(s.DriftY, c.driftY) << c.r << " " << scatter;
+      }
     }
   }
 }
