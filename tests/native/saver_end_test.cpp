@@ -15,13 +15,17 @@ using testing::FakePlatform;
 using testing::ProcessExited;
 
 constexpr Long kSaverWindow = 0x1234;
+const std::string kUnload = "Unload(Zoph_S)";
 
+// Its unload goes into the platform's call log, so that the order of the two shows.
 class FakeForm final : public LeavingForm {
  public:
-  explicit FakeForm(std::u16string commandText) : commandText_(std::move(commandText)) {}
+  FakeForm(std::u16string commandText, std::vector<std::string>& calls)
+      : commandText_(std::move(commandText)), calls_(calls) {}
   std::u16string CommandText() override { return commandText_; }
   Long WindowHandle() override { return kSaverWindow; }
   void UnloadForm() override {
+    calls_.push_back(kUnload);
     ++unloads;
     if (unloadFails) throw StepFailed{};
   }
@@ -30,6 +34,7 @@ class FakeForm final : public LeavingForm {
 
  private:
   std::u16string commandText_;
+  std::vector<std::string>& calls_;
 };
 
 struct Outcome {
@@ -61,7 +66,8 @@ Outcome Leave(FakePlatform& fake, FakeForm& form, int times = 1) {
 struct Start {
   FakePlatform fake;
   FakeForm form;
-  Start(std::u16string commandText, bool nineX, Long hiddenCount) : form(std::move(commandText)) {
+  Start(std::u16string commandText, bool nineX, Long hiddenCount)
+      : form(std::move(commandText), fake.calls) {
     fake.nineX = nineX;
     fake.cursorCount = static_cast<int>(hiddenCount);
     Zoph_B::CursorCount = hiddenCount;
@@ -85,20 +91,20 @@ TEST(EndSaver, TheFourCasesOfTheTable) {
     Long cursorAfter;
   };
   const Case cases[] = {
-      {"empty command line, NT", u"", false, 1, {kSavingOn, kExit}, true, 0},
-      {"empty command line, 9x", u"", true, 0, {kSavingOn, kExit}, true, 0},
+      {"empty command line, NT", u"", false, 1, {kSavingOn, kUnload, kExit}, true, 0},
+      {"empty command line, 9x", u"", true, 0, {kSavingOn, kUnload, kExit}, true, 0},
       {"saver mode, NT",
        u"/s",
        false,
        0,
-       {kVersion, kKeysBack, "ShowCursor(-1)", kSavingOn, kExit},
+       {kVersion, kKeysBack, "ShowCursor(-1)", kSavingOn, kUnload, kExit},
        true,
        0},
       {"saver mode, 9x, accepted",
        u"/s",
        true,
        1,
-       {kVersion, "ShowCursor(-1)", kVerify, kKeysBack, "ShowCursor(0)", kSavingOn, kExit},
+       {kVersion, "ShowCursor(-1)", kVerify, kKeysBack, "ShowCursor(0)", kSavingOn, kUnload, kExit},
        true,
        -1},
       {"saver mode, 9x, refused",
@@ -112,7 +118,7 @@ TEST(EndSaver, TheFourCasesOfTheTable) {
        u"-S 99",
        false,
        0,
-       {kVersion, kKeysBack, "ShowCursor(-1)", kSavingOn, kExit},
+       {kVersion, kKeysBack, "ShowCursor(-1)", kSavingOn, kUnload, kExit},
        true,
        0},
   };
@@ -146,7 +152,7 @@ TEST(EndSaver, TheCursorOfTheWorkedExample) {
   EXPECT_TRUE(accepted.ended);
   EXPECT_EQ(accepted.calls,
             (std::vector<std::string>{kVersion, "ShowCursor(-1)", kVerify, kKeysBack,
-                                      "ShowCursor(0)", kSavingOn, kExit}));
+                                      "ShowCursor(0)", kSavingOn, kUnload, kExit}));
   EXPECT_EQ(accepted.cursorCount, -1);
   EXPECT_EQ(nineX.fake.cursorCount, -1);
 }
