@@ -229,6 +229,7 @@ TEST_F(SettingsDialog, InitButtonsWalksEveryCommand) {
 TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
   SetCursorPos(100, 200);
   forms::Screen::SetMousePointer(forms::MousePointer::Hourglass);
+  form->Timer1.SetEnabled(false);  // so that only the load handler can enable it
   form->Load();
   const Single tx = forms::Screen::TwipsPerPixelX(), ty = forms::Screen::TwipsPerPixelY();
   RECT window{};
@@ -258,6 +259,7 @@ TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
       "DrawAnimatedRects(" + hwnd + ", 3, (100 200 100 200), " + rect + ")"};
   EXPECT_EQ(zoom, expected);
   EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
+  EXPECT_TRUE(form->Timer1.Enabled());
   EXPECT_FALSE(IsWindowVisible(form->hwnd()));  // the zoom ends where the dialog then shows
 
   // The closing zoom returns to the point of the load, wherever the cursor is now.
@@ -307,10 +309,13 @@ TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
   ASSERT_NE(photo, nullptr);
   std::size_t blocksBeforeFirstTick = 1;
   Later early(500, [&] { blocksBeforeFirstTick = platform.CallsTo("BitBlt").size(); });
-  Snapshot during;
+  Snapshot during, repainted;
   Integer runningWhileOpen = 0;
   Later close(2000, [&] {
     during = Capture(form->Display.hwnd());
+    // Repainted now, as when a window that covered it goes: the photograph as loaded.
+    RedrawWindow(form->Display.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    repainted = Capture(form->Display.hwnd());
     runningWhileOpen = form->demo.Running;
     // As the close button does: the system's close command, then WM_CLOSE.
     PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -357,6 +362,11 @@ TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
   }
   EXPECT_GT(changed, 500);
   EXPECT_EQ(rightmostChanged, 0);
+  int notPhoto = 0;
+  for (int y = 0; y < 262; ++y) {
+    for (int x = 0; x < 450; ++x) notPhoto += repainted.At(x, y) != PixelOf(photo, x, y);
+  }
+  EXPECT_EQ(notPhoto, 0) << "the repaint shows the photograph";
 
   // The closing zoom played after the demo stopped drawing.
   const auto zoom = platform.CallsTo("DrawAnimatedRects");
@@ -502,19 +512,41 @@ TEST_F(SettingsDialog, ExitUnloadsWithTheClosingZoomThenEndsTheProcess) {
 
 TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   std::vector<forms::MousePointer> pointerDuringCall;
+  std::vector<HCURSOR> cursorDuringCall;
   platform.shellExecute = [&](const char*) -> std::intptr_t {
     pointerDuringCall.push_back(forms::Screen::GetMousePointer());
+    cursorDuringCall.push_back(GetCursor());
     return 2;  // SE_ERR_FNF: nothing registered; the pointer still comes back
   };
   form->Show();
+  SetForegroundWindow(form->hwnd());
   const RECT link = form->lbl_URL.Bounds();
-  ClickAt(form->hwnd(), (link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  const POINT onLink{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
+  // The real pointer rests on the link, so that the screen shows the cursor the label asks for.
+  POINT onScreen = onLink;
+  ClientToScreen(form->hwnd(), &onScreen);
+  SetCursorPos(onScreen.x, onScreen.y);
+  const HCURSOR hand = form->lbl_URL.MouseCursor();
+  for (int i = 0; i < 100 && GetCursor() != hand; ++i) {
+    forms::Process::DoEvents();
+    Sleep(10);
+  }
+  ASSERT_EQ(GetCursor(), hand);
+  ClickAt(form->hwnd(), onLink.x, onLink.y);
   const std::string hwnd = std::to_string(form->hWnd());
   EXPECT_EQ(platform.CallsTo("ShellExecuteA"),
             std::vector<std::string>{"ShellExecuteA(" + hwnd +
                                      ", open, http://www.example.com/telvik/, , , 1)"});
   EXPECT_EQ(pointerDuringCall, std::vector<forms::MousePointer>{forms::MousePointer::Hourglass});
+  EXPECT_EQ(cursorDuringCall,
+            std::vector<HCURSOR>{LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT))});
   EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
+  // Afterwards the label's own cursor is back on the screen.
+  for (int i = 0; i < 100 && GetCursor() != hand; ++i) {
+    forms::Process::DoEvents();
+    Sleep(10);
+  }
+  EXPECT_EQ(GetCursor(), hand);
 
   // The credit line is no link.
   const RECT credit = form->lbl(9).Bounds();
