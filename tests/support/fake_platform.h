@@ -1,4 +1,5 @@
-// A scripted stand-in for Windows: records every call in order and answers as a test says.
+// A scripted stand-in for Windows: answers every call as a test says, and through the recorder
+// writes each one down in order.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "recording_platform.h"
+#include "startup/core/steps.h"
 #include "startup/platform/platform.h"
 
 namespace orvane::testing {
@@ -15,12 +18,8 @@ struct ProcessExited {
   std::uint32_t code = 0;
 };
 
-class FakePlatform : public Platform {
- public:
-  // Each call appends one line, e.g. "FindWindowA(Orvane_main)" or "ShowCursor(0)".
-  std::vector<std::string> calls;
-
-  // Answers; each defaults to what an idle NT machine would say.
+// The answers; each defaults to what an idle NT machine would say.
+struct PlatformScript {
   std::function<Long(const char* title)> findWindow = [](const char*) { return 0; };
   int cursorCount = 0;     // ShowCursor keeps a display count as Windows does
   bool nineX = false;      // GetVersionExA reports the 95/98/Me family
@@ -33,40 +32,79 @@ class FakePlatform : public Platform {
   Long passwordAnswer = 1;
   std::function<Long(Long hwnd)> windowLong = [](Long) { return 0; };
   std::function<Long(Long hwnd)> isWindow = [](Long hwnd) { return hwnd != 0 ? 1 : 0; };
+  std::function<std::intptr_t(const char* file)> shellExecute = [](const char*) { return 42; };
+};
 
-  // Every call whose line starts with the prefix.
-  std::vector<std::string> CallsTo(const std::string& prefix) const;
+// Answers every call from a script and writes nothing down.
+class ScriptedPlatform : public Platform {
+ public:
+  explicit ScriptedPlatform(PlatformScript& script) : s_(&script) {}
 
-  Long FindWindowA(const char* className, const char* windowName) override;
-  int ShowCursor(Long show) override;
-  Long SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, void* pvParam,
-                             std::uint32_t winIni) override;
-  Long DrawAnimatedRects(Long hwnd, int idAni, const Rect* from, const Rect* to) override;
-  Long GetWindowRect(Long hwnd, Rect* rect) override;
-  Long IsWindow(Long hwnd) override;
-  Long GetWindowLongA(Long hwnd, int index) override;
-  Long SetWindowLongA(Long hwnd, int index, Long value) override;
-  Long SetParent(Long child, Long newParent) override;
-  Long PostMessageA(Long hwnd, std::uint32_t msg, std::uintptr_t wParam,
-                    std::intptr_t lParam) override;
-  Long GetDesktopWindow() override;
-  Long GetDC(Long hwnd) override;
-  Long ReleaseDC(Long hwnd, Long hdc) override;
-  Long GetCursorPos(Point* point) override;
-  Long WindowFromPoint(Point point) override;
-  Long BitBlt(Long destDc, int x, int y, int width, int height, Long srcDc, int srcX, int srcY,
-              std::uint32_t rop) override;
-  Long GetVersionExA(OsVersionInfo* info) override;
-  void Sleep(std::uint32_t milliseconds) override;
-  [[noreturn]] void ExitProcess(std::uint32_t exitCode) override;
-  Long GradientFill(Long hdc, TriVertex* vertices, std::uint32_t vertexCount, void* mesh,
-                    std::uint32_t meshCount, std::uint32_t mode) override;
-  std::intptr_t ShellExecuteA(Long hwnd, const char* operation, const char* file,
-                              const char* parameters, const char* directory,
-                              int showCommand) override;
-  Long PwdChangePasswordA(const char* regKeyName, Long ownerHwnd, Long reserved1,
-                          Long reserved2) override;
-  Long VerifyScreenSavePwd(Long hwnd) override;
+  Long FindWindowA(const char*, const char* windowName) override {
+    return s_->findWindow(windowName);
+  }
+  int ShowCursor(Long show) override { return s_->cursorCount += show != 0 ? 1 : -1; }
+  Long SystemParametersInfoA(std::uint32_t, std::uint32_t, void*, std::uint32_t) override {
+    return 1;
+  }
+  Long DrawAnimatedRects(Long, int, const Rect*, const Rect*) override { return 1; }
+  Long GetWindowRect(Long hwnd, Rect* rect) override { return s_->windowRect(hwnd, rect); }
+  Long IsWindow(Long hwnd) override { return s_->isWindow(hwnd); }
+  Long GetWindowLongA(Long hwnd, int) override { return s_->windowLong(hwnd); }
+  Long SetWindowLongA(Long, int, Long) override { return 0; }
+  Long SetParent(Long, Long) override { return 0; }
+  Long PostMessageA(Long, std::uint32_t, std::uintptr_t, std::intptr_t) override { return 1; }
+  Long GetDesktopWindow() override { return 0x10010; }
+  Long GetDC(Long hwnd) override { return 0x2000 + hwnd; }
+  Long ReleaseDC(Long, Long) override { return 1; }
+  Long GetCursorPos(Point* point) override {
+    if (s_->cursorFails) return 0;
+    *point = s_->cursor;
+    return 1;
+  }
+  Long WindowFromPoint(Point point) override { return s_->windowFromPoint(point); }
+  Long BitBlt(Long, int, int, int, int, Long, int, int, std::uint32_t) override { return 1; }
+  Long GetVersionExA(OsVersionInfo* info) override {
+    if (s_->versionResult == 0) return 0;
+    info->dwMajorVersion = s_->nineX ? 4 : 10;
+    info->dwMinorVersion = s_->nineX ? 10 : 0;
+    info->dwPlatformId = s_->nineX ? 1 : 2;
+    return s_->versionResult;
+  }
+  void Sleep(std::uint32_t) override {}
+  [[noreturn]] void ExitProcess(std::uint32_t exitCode) override { throw ProcessExited{exitCode}; }
+  Long GradientFill(Long, TriVertex*, std::uint32_t, void*, std::uint32_t, std::uint32_t) override {
+    return 1;
+  }
+  std::intptr_t ShellExecuteA(Long, const char*, const char* file, const char*, const char*,
+                              int) override {
+    return s_->shellExecute(file);
+  }
+  Long PwdChangePasswordA(const char*, Long, Long, Long) override {
+    if (s_->passwordModuleMissing) throw StepFailed{};
+    return 0;
+  }
+  Long VerifyScreenSavePwd(Long) override {
+    if (s_->passwordModuleMissing) throw StepFailed{};
+    return s_->passwordAnswer;
+  }
+
+ private:
+  PlatformScript* s_;
+};
+
+// The native tests' platform: the script's answers, every call written down.
+class FakePlatform : public PlatformScript, public RecordingPlatform {
+ public:
+  FakePlatform() : RecordingPlatform(answers_) {}
+  FakePlatform(const FakePlatform& other)
+      : PlatformScript(other), RecordingPlatform(other), answers_(*this) {
+    AnswerFrom(answers_);
+  }
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+ private:
+  ScriptedPlatform answers_{*this};
 };
 
 }  // namespace orvane::testing

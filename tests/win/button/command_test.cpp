@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "recording_platform.h"
 #include "resources/resource_ids.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/process.h"
+#include "wine_platform.h"
 
 namespace orvane {
 namespace {
@@ -105,7 +106,7 @@ Shot Grab(HWND form) {
 
 // The real binding, with a log of the platform calls.
 struct LoggedPlatform {
-  testing::RecordingPlatform recorder;
+  testing::WinePlatform recorder;
   ScopedPlatform use{recorder};
 };
 
@@ -217,7 +218,8 @@ TEST(CommandPixels, EachSkinOverTheGradient) {
   // Every paint fills the face through the seam, as a vertical gradient of two vertices.
   const auto fills = form.platform.recorder.CallsTo("GradientFill");
   ASSERT_EQ(fills.size(), 8u);  // two at load (stored properties, then the size), one per skin
-  EXPECT_NE(fills[0].find(", 2, 1, 1)"), std::string::npos) << fills[0];
+  EXPECT_EQ(std::count(fills[0].begin(), fills[0].end(), '['), 2) << fills[0];
+  EXPECT_TRUE(fills[0].ends_with("], 1, 1)")) << fills[0];
   form.Unload();
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "recording_platform.h"
 #include "resources/resource_ids.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/picture.h"
 #include "startup/forms/win32/process.h"
 #include "startup/preview/win32/zoph_r.h"
+#include "wine_platform.h"
 
 namespace orvane {
 namespace {
@@ -161,7 +161,7 @@ class PreviewPane : public ::testing::Test {
   }
 
   HWND host_ = nullptr;
-  testing::RecordingPlatform recorder_;
+  testing::WinePlatform recorder_;
 };
 
 TEST_F(PreviewPane, TheScreenReadsWhatIsDrawnOnIt) {

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
-#include "recording_platform.h"
 #include "resources/resource_ids.h"
 #include "settings/placement.h"
 #include "settings/win32/zoph_p.h"
@@ -20,12 +18,13 @@
 #include "startup/forms/win32/process.h"
 #include "startup/forms/win32/screen.h"
 #include "startup/zoph_b.h"
+#include "wine_platform.h"
 
 namespace orvane {
 namespace {
 
 using testing::ProcessExited;
-using testing::RecordingPlatform;
+using testing::WinePlatform;
 
 COLORREF PixelOf(const forms::PicturePtr& picture, int x, int y) {
   return GetPixel(picture->dc(), x, y);
@@ -79,11 +78,7 @@ class SettingsDialog : public ::testing::Test {
     }
   };
 
-  RecordingPlatform platform = [] {
-    RecordingPlatform p;
-    p.exitThrows = true;
-    return p;
-  }();
+  WinePlatform platform;
   ScopedPlatform use{platform};
   std::unique_ptr<Zoph_P> form = std::make_unique<Zoph_P>();
 };
@@ -513,7 +508,7 @@ TEST_F(SettingsDialog, ExitUnloadsWithTheClosingZoomThenEndsTheProcess) {
 TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   std::vector<forms::MousePointer> pointerDuringCall;
   std::vector<HCURSOR> cursorDuringCall;
-  platform.shellExecute = [&](const char*) -> std::intptr_t {
+  platform.script.shellExecute = [&](const char*) -> std::intptr_t {
     pointerDuringCall.push_back(forms::Screen::GetMousePointer());
     cursorDuringCall.push_back(GetCursor());
     return 2;  // SE_ERR_FNF: nothing registered; the pointer still comes back

@@ -1,0 +1,168 @@
+// The one recorder of the test platforms: every call is written down as one line, e.g.
+// "ShowCursor(0)" or "PostMessageA(1234, 16, 0, 0)", and passed on to a platform that answers
+// it: scripted answers natively, the real binding under Wine. A new call of the seam is one
+// method here and one answer in the scripted platform.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "call_line.h"
+#include "startup/platform/platform.h"
+
+namespace orvane::testing {
+
+class RecordingPlatform : public Platform {
+ public:
+  // standIn answers the two calls that a test program cannot let through to Windows: the shell
+  // (it would start a browser) and ExitProcess (it would end the tests).
+  explicit RecordingPlatform(Platform& answers) : RecordingPlatform(answers, answers) {}
+  RecordingPlatform(Platform& answers, Platform& standIn)
+      : answers_(&answers), standIn_(&standIn) {}
+
+  std::vector<std::string> calls;
+
+  // Every call whose line starts with the prefix.
+  std::vector<std::string> CallsTo(const std::string& prefix) const {
+    std::vector<std::string> matching;
+    for (const auto& call : calls) {
+      if (call.rfind(prefix, 0) == 0) matching.push_back(call);
+    }
+    return matching;
+  }
+
+  Long FindWindowA(const char* className, const char* windowName) override {
+    calls.push_back(CallLine("FindWindowA", CallText(className), CallText(windowName)));
+    return answers_->FindWindowA(className, windowName);
+  }
+  int ShowCursor(Long show) override {
+    calls.push_back(CallLine("ShowCursor", show));
+    return answers_->ShowCursor(show);
+  }
+  Long SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, void* pvParam,
+                             std::uint32_t winIni) override {
+    calls.push_back(CallLine("SystemParametersInfoA", action, static_cast<Long>(uiParam),
+                             pvParam == nullptr ? "null" : "ptr", winIni));
+    return answers_->SystemParametersInfoA(action, uiParam, pvParam, winIni);
+  }
+  Long DrawAnimatedRects(Long hwnd, int idAni, const Rect* from, const Rect* to) override {
+    calls.push_back(CallLine("DrawAnimatedRects", hwnd, idAni, RectText(from), RectText(to)));
+    return answers_->DrawAnimatedRects(hwnd, idAni, from, to);
+  }
+  Long GetWindowRect(Long hwnd, Rect* rect) override {
+    calls.push_back(CallLine("GetWindowRect", hwnd));
+    return answers_->GetWindowRect(hwnd, rect);
+  }
+  Long IsWindow(Long hwnd) override {
+    calls.push_back(CallLine("IsWindow", hwnd));
+    return answers_->IsWindow(hwnd);
+  }
+  Long GetWindowLongA(Long hwnd, int index) override {
+    calls.push_back(CallLine("GetWindowLongA", hwnd, index));
+    return answers_->GetWindowLongA(hwnd, index);
+  }
+  Long SetWindowLongA(Long hwnd, int index, Long value) override {
+    calls.push_back(CallLine("SetWindowLongA", hwnd, index, value));
+    return answers_->SetWindowLongA(hwnd, index, value);
+  }
+  Long SetParent(Long child, Long newParent) override {
+    calls.push_back(CallLine("SetParent", child, newParent));
+    return answers_->SetParent(child, newParent);
+  }
+  Long PostMessageA(Long hwnd, std::uint32_t msg, std::uintptr_t wParam,
+                    std::intptr_t lParam) override {
+    calls.push_back(CallLine("PostMessageA", hwnd, msg, wParam, lParam));
+    return answers_->PostMessageA(hwnd, msg, wParam, lParam);
+  }
+  Long GetDesktopWindow() override {
+    calls.push_back("GetDesktopWindow()");
+    return answers_->GetDesktopWindow();
+  }
+  Long GetDC(Long hwnd) override {
+    calls.push_back(CallLine("GetDC", hwnd));
+    return answers_->GetDC(hwnd);
+  }
+  Long ReleaseDC(Long hwnd, Long hdc) override {
+    calls.push_back(CallLine("ReleaseDC", hwnd, hdc));
+    return answers_->ReleaseDC(hwnd, hdc);
+  }
+  Long GetCursorPos(Point* point) override {
+    calls.push_back("GetCursorPos()");
+    return answers_->GetCursorPos(point);
+  }
+  Long WindowFromPoint(Point point) override {
+    calls.push_back(CallLine("WindowFromPoint", point.x, point.y));
+    return answers_->WindowFromPoint(point);
+  }
+  Long BitBlt(Long destDc, int x, int y, int width, int height, Long srcDc, int srcX, int srcY,
+              std::uint32_t rop) override {
+    calls.push_back(CallLine("BitBlt", destDc, x, y, width, height, srcDc, srcX, srcY, rop));
+    return answers_->BitBlt(destDc, x, y, width, height, srcDc, srcX, srcY, rop);
+  }
+  Long GetVersionExA(OsVersionInfo* info) override {
+    calls.push_back(CallLine("GetVersionExA", info->dwOSVersionInfoSize));
+    return answers_->GetVersionExA(info);
+  }
+  void Sleep(std::uint32_t milliseconds) override {
+    calls.push_back(CallLine("Sleep", milliseconds));
+    answers_->Sleep(milliseconds);
+  }
+  [[noreturn]] void ExitProcess(std::uint32_t exitCode) override {
+    calls.push_back(CallLine("ExitProcess", exitCode));
+    standIn_->ExitProcess(exitCode);
+    std::abort();  // never reached: no binding returns from ExitProcess
+  }
+  Long GradientFill(Long hdc, TriVertex* vertices, std::uint32_t vertexCount, void* mesh,
+                    std::uint32_t meshCount, std::uint32_t mode) override {
+    calls.push_back(
+        CallLine("GradientFill", hdc, VerticesText(vertices, vertexCount), meshCount, mode));
+    return answers_->GradientFill(hdc, vertices, vertexCount, mesh, meshCount, mode);
+  }
+  std::intptr_t ShellExecuteA(Long hwnd, const char* operation, const char* file,
+                              const char* parameters, const char* directory,
+                              int showCommand) override {
+    calls.push_back(CallLine("ShellExecuteA", hwnd, CallText(operation), CallText(file),
+                             CallText(parameters), CallText(directory), showCommand));
+    return standIn_->ShellExecuteA(hwnd, operation, file, parameters, directory, showCommand);
+  }
+  Long PwdChangePasswordA(const char* regKeyName, Long ownerHwnd, Long reserved1,
+                          Long reserved2) override {
+    calls.push_back(
+        CallLine("PwdChangePasswordA", CallText(regKeyName), ownerHwnd, reserved1, reserved2));
+    return answers_->PwdChangePasswordA(regKeyName, ownerHwnd, reserved1, reserved2);
+  }
+  Long VerifyScreenSavePwd(Long hwnd) override {
+    calls.push_back(CallLine("VerifyScreenSavePwd", hwnd));
+    return answers_->VerifyScreenSavePwd(hwnd);
+  }
+
+ protected:
+  // For copies of an object that holds its own answers.
+  void AnswerFrom(Platform& answers) { answers_ = standIn_ = &answers; }
+
+ private:
+  static std::string RectText(const Rect* r) {
+    if (r == nullptr) return "null";
+    std::ostringstream out;
+    out << '(' << r->left << ' ' << r->top << ' ' << r->right << ' ' << r->bottom << ')';
+    return out.str();
+  }
+  // "[x,y rRRRR gGGGG bBBBB] ...", the colours in hex.
+  static std::string VerticesText(const TriVertex* vertices, std::uint32_t count) {
+    std::ostringstream out;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      out << (i ? " " : "") << '[' << vertices[i].x << ',' << vertices[i].y << std::hex << " r"
+          << vertices[i].Red << " g" << vertices[i].Green << " b" << vertices[i].Blue << std::dec
+          << ']';
+    }
+    return out.str();
+  }
+
+  Platform* answers_;
+  Platform* standIn_;
+};
+
+}  // namespace orvane::testing
