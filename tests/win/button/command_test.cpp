@@ -14,13 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "pump.h"
 #include "resources/resource_ids.h"
+#include "screen_pixels.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/process.h"
 #include "wine_platform.h"
 
 namespace orvane {
 namespace {
+
+using testing::Pump;
 
 using button::Skin;
 
@@ -73,18 +77,13 @@ SkinFile LoadSkinFile(Skin skin) {
   return file;
 }
 
-void Pump(DWORD ms) {
-  const DWORD start = GetTickCount();
-  do {
-    forms::Process::DoEvents();
-    Sleep(5);
-  } while (GetTickCount() - start < ms);
-}
-
 // What the screen shows of the button.
 struct Shot {
-  std::vector<Rgb> pixels;
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kW + x)]; }
+  testing::Pixels pixels;
+  Rgb At(int x, int y) const {
+    const COLORREF c = pixels.At(x, y);
+    return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+  }
   friend bool operator==(const Shot&, const Shot&) = default;
 };
 
@@ -92,16 +91,7 @@ Shot Grab(HWND form) {
   Pump(30);
   POINT origin{kLeft, kTop};
   ClientToScreen(form, &origin);
-  HDC screen = GetDC(nullptr);
-  Shot shot;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
-      shot.pixels.push_back(Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
-    }
-  }
-  ReleaseDC(nullptr, screen);
-  return shot;
+  return Shot{testing::ReadScreen(RECT{origin.x, origin.y, origin.x + kW, origin.y + kH})};
 }
 
 // The real binding, with a log of the platform calls.

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "pump.h"
+#include "screen_pixels.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/label.h"
 #include "startup/forms/win32/line.h"
@@ -13,6 +15,11 @@
 
 namespace orvane::forms {
 namespace {
+
+using testing::ClientOnScreen;
+using testing::Pixels;
+using testing::Pump;
+using testing::ReadScreen;
 
 constexpr COLORREF kBack = RGB(200, 0, 0);
 
@@ -31,58 +38,14 @@ class TestForm final : public Form {
   void OnClick() override { ++clicks; }
 };
 
-// Pumps messages for about the time given.
-void Pump(DWORD ms) {
-  const DWORD start = GetTickCount();
-  do {
-    Process::DoEvents();
-    Sleep(5);
-  } while (GetTickCount() - start < ms);
-}
-
 // The form's client area as it is on the screen, pixel by pixel.
-struct Capture {
-  int width = 0, height = 0;
-  std::vector<COLORREF> pixels;
-  COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-Capture Grab(HWND hwnd) {
+Pixels Grab(HWND hwnd) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   Pump(50);
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  Capture c;
-  c.width = client.right;
-  c.height = client.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = c.width;
-  info.bmiHeader.biHeight = -c.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, c.width, c.height, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  const auto* quads = static_cast<const DWORD*>(bits);
-  for (int i = 0; i < c.width * c.height; ++i) {
-    const DWORD q = quads[i];
-    c.pixels.push_back(RGB((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));
-  }
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return c;
+  return ReadScreen(ClientOnScreen(hwnd));
 }
 
-int CountIn(const Capture& c, const RECT& r, COLORREF color) {
+int CountIn(const Pixels& c, const RECT& r, COLORREF color) {
   int n = 0;
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x) n += c.At(x, y) == color ? 1 : 0;
@@ -113,7 +76,7 @@ TEST(Windowless, TransparentLabelShowsTheBackBufferAroundItsText) {
   form.Show();
   // Something drawn into the back buffer must show around the text, not a label background.
   form.DrawLine(0, 25, 299, 25, RGB(0, 200, 0));
-  const Capture c = Grab(form.hwnd());
+  const Pixels c = Grab(form.hwnd());
   const RECT text{20, 20, 220, 50};
   EXPECT_GT(CountIn(c, text, RGB(255, 255, 255)), 20) << "the caption is drawn";
   EXPECT_GT(CountIn(c, text, kBack), 3000) << "the form shows around the text";
@@ -216,7 +179,7 @@ TEST(Windowless, DisabledLabelIsGreyed) {
   const RECT text{20, 20, 220, 50};
   EXPECT_GT(CountIn(Grab(form.hwnd()), text, RGB(0, 0, 0)), 20);
   label.SetEnabled(false);
-  const Capture greyed = Grab(form.hwnd());
+  const Pixels greyed = Grab(form.hwnd());
   EXPECT_EQ(CountIn(greyed, text, RGB(0, 0, 0)), 0);
   EXPECT_GT(CountIn(greyed, text, GetSysColor(COLOR_GRAYTEXT)), 20);
   form.Unload();
@@ -228,10 +191,10 @@ TEST(Windowless, HiddenInvertingLineLeavesNoTrace) {
       form, "line",
       LineSettings{.x1 = 10, .y1 = 150, .x2 = 200, .y2 = 150, .invert = true, .dotted = true});
   form.Show();
-  const Capture shown = Grab(form.hwnd());
+  const Pixels shown = Grab(form.hwnd());
   EXPECT_GT(CountIn(shown, RECT{10, 150, 201, 151}, RGB(55, 255, 255)), 50);  // inverted red
   line.SetVisible(false);
-  const Capture hidden = Grab(form.hwnd());
+  const Pixels hidden = Grab(form.hwnd());
   EXPECT_EQ(CountIn(hidden, RECT{10, 150, 201, 151}, kBack), 191);
   form.Unload();
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "pump.h"
 #include "resources/resource_ids.h"
+#include "screen_pixels.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/picture.h"
 #include "startup/forms/win32/process.h"
@@ -17,6 +19,12 @@
 
 namespace orvane {
 namespace {
+
+using testing::ClientOnScreen;
+using testing::Pixels;
+using testing::Pump;
+using testing::ReadDc;
+using testing::ReadScreen;
 
 constexpr COLORREF kHostColor = RGB(255, 0, 255);  // shows through wherever the pane is not
 
@@ -51,62 +59,9 @@ HWND MakeHost(int width, int height) {
   return host;
 }
 
-void Pump(int milliseconds) {
-  const DWORD until = GetTickCount() + milliseconds;
-  do {
-    forms::Process::DoEvents();
-    Sleep(10);
-  } while (static_cast<LONG>(until - GetTickCount()) > 0);
-}
-
 std::u16string HandleText(HWND hwnd) {
   const std::string digits = std::to_string(reinterpret_cast<UINT_PTR>(hwnd));
   return std::u16string(digits.begin(), digits.end());
-}
-
-// The screen's pixels over a rectangle, in rows, as 0x00BBGGRR.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<COLORREF> values;
-  COLORREF at(int x, int y) const { return values[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Pixels ReadDc(HDC source, int left, int top, int width, int height) {
-  Pixels p{width, height, {}};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
-  GdiFlush();
-  const auto* quads = static_cast<const RGBQUAD*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    p.values.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
-  }
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(dib);
-  return p;
-}
-
-Pixels ReadScreen(const RECT& area) {
-  HDC screen = GetDC(nullptr);
-  Pixels p = ReadDc(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-  ReleaseDC(nullptr, screen);
-  return p;
-}
-
-RECT ClientOnScreen(HWND hwnd) {
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  return r;
 }
 
 // The preview picture as this process's decoder draws it: what the pane must show.
@@ -216,9 +171,9 @@ TEST_F(PreviewPane, ShowsThePictureAtItsNaturalSizeFromTheTopLeftOnBlack) {
     for (int y = 0; y < seen.height; ++y) {
       for (int x = 0; x < seen.width; ++x) {
         const bool inPicture = x < Expected().width && y < Expected().height;
-        const COLORREF wanted = inPicture ? Expected().at(x, y) : RGB(0, 0, 0);
-        if (seen.at(x, y) != wanted)
-          (inPicture ? picture : black).Note(x, y, seen.at(x, y), wanted);
+        const COLORREF wanted = inPicture ? Expected().At(x, y) : RGB(0, 0, 0);
+        if (seen.At(x, y) != wanted)
+          (inPicture ? picture : black).Note(x, y, seen.At(x, y), wanted);
       }
     }
     EXPECT_EQ(picture.count, 0) << picture.first;

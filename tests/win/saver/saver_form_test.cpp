@@ -147,7 +147,7 @@ TEST_F(SaverForm, TakesOneSnapshotOfTheDesktopBeforeItIsShown) {
   HWND desktop = ShowNoiseDesktop();
   const Pixels before = testing::ReadScreen();
   int changes = 0;  // the reader must see the noise, or the comparisons below prove nothing
-  for (int x = 1; x < before.width; ++x) changes += before.at(x, 100) != before.at(x - 1, 100);
+  for (int x = 1; x < before.width; ++x) changes += before.At(x, 100) != before.At(x - 1, 100);
   ASSERT_GT(changes, before.width * 9 / 10);
   bool visibleDuringCopy = true;
   platform_.afterBitBlt = [&](Long, Long) {
@@ -174,7 +174,7 @@ TEST_F(SaverForm, TakesOneSnapshotOfTheDesktopBeforeItIsShown) {
                           ", 0, 0, 13369376)");
   EXPECT_FALSE(visibleDuringCopy);
 
-  const Pixels master = testing::ReadDc(s.Master.surface().Dc(), width, height);
+  const Pixels master = testing::ReadDc(s.Master.surface().Dc(), 0, 0, width, height);
   EXPECT_EQ(testing::Difference(master, before), "");
   // Display shows that same bitmap, not a copy of it, and it is what the screen shows.
   EXPECT_EQ(s.Display.Picture(), s.Master.Image());

@@ -13,7 +13,6 @@ using testing::Pixels;
 using testing::ReadWindow;
 
 constexpr COLORREF kDamage = RGB(255, 0, 255);
-constexpr std::uint32_t kDamagePixel = 0xFF00FF;  // as the pixel buffers read it
 
 // One saver form for all the cases: unloading a full-screen window costs Wine two seconds when
 // no window manager runs. Each case starts from a fresh noise snapshot and a fresh storm.
@@ -42,7 +41,7 @@ class SaverStorm : public ::testing::Test {
     testing::FillNoise(saver_->Master.surface().Dc(), width_, height_, 7);
     InvalidateRect(saver_->Display.hwnd(), nullptr, FALSE);
     forms::Process::DoEvents();
-    snapshot_ = testing::ReadDc(saver_->Master.surface().Dc(), width_, height_);
+    snapshot_ = testing::ReadDc(saver_->Master.surface().Dc(), 0, 0, width_, height_);
     ASSERT_EQ(ReadWindow(saver_->Display.hwnd()), snapshot_);
   }
 
@@ -70,9 +69,8 @@ class Reference {
         height_(snapshot.height),
         master_(width_, height_),
         display_(width_, height_) {
-    for (std::size_t i = 0; i < snapshot.values.size(); ++i) {
-      master_.bits()[i] = display_.bits()[i] = snapshot.values[i];
-    }
+    master_.Write(snapshot);
+    display_.Write(snapshot);
     storm_.ScreenW = static_cast<Integer>(width_);
     storm_.ScreenH = static_cast<Integer>(height_);
     saver::StartStorm(storm_);
@@ -189,9 +187,9 @@ TEST_F(SaverStorm, TheLastSweepCopyLeavesAStripThatTheResetFills) {
       for (int x = 0; x < width_; ++x) {
         if (x >= block.x && x < block.x + 128 && y < block.y + 128) continue;
         if (x >= c.stripLeft && x < c.stripLeft + 4) {
-          strip += beforeReset.at(x, y) == kDamagePixel ? 1 : 0;
+          strip += beforeReset.At(x, y) == kDamage ? 1 : 0;
         } else {
-          shifted += beforeReset.at(x, y) == snapshot_.at(x - c.shift, y) ? 1 : 0;
+          shifted += beforeReset.At(x, y) == snapshot_.At(x - c.shift, y) ? 1 : 0;
         }
       }
     }
@@ -314,9 +312,9 @@ TEST_F(SaverStorm, APartUncoveredByAnotherWindowShowsTheCleanSnapshot) {
     for (int x = 0; x < width_; ++x) {
       const POINT p{x, y};
       if (PtInRect(&covered, p)) {
-        clean += seen.at(x, y) == snapshot_.at(x, y) ? 1 : 0;
+        clean += seen.At(x, y) == snapshot_.At(x, y) ? 1 : 0;
       } else {
-        damaged += seen.at(x, y) == kDamagePixel ? 1 : 0;
+        damaged += seen.At(x, y) == kDamage ? 1 : 0;
       }
     }
   }

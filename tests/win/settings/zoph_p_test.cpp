@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "screen_pixels.h"
 #include "settings/placement.h"
 #include "settings/win32/zoph_p.h"
 #include "startup/core/steps.h"
@@ -23,30 +24,18 @@
 namespace orvane {
 namespace {
 
+using testing::Pixels;
 using testing::ProcessExited;
+using testing::ReadDc;
+using testing::ReadWindow;
 using testing::WinePlatform;
 
-COLORREF PixelOf(const forms::PicturePtr& picture, int x, int y) {
-  return GetPixel(picture->dc(), x, y);
+// A picture's pixels, as the screen reader gives them.
+Pixels Read(const forms::PicturePtr& picture) {
+  return ReadDc(picture->dc(), 0, 0, picture->width(), picture->height());
 }
 
-// What a window shows now, copied from its own device context.
-struct Snapshot {
-  forms::PicturePtr picture;
-  COLORREF At(int x, int y) const { return GetPixel(picture->dc(), x, y); }
-};
-
-Snapshot Capture(HWND hwnd) {
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  Snapshot shot{forms::Picture::Blank(client.right, client.bottom)};
-  HDC dc = GetDC(hwnd);
-  BitBlt(shot.picture->dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  ReleaseDC(hwnd, dc);
-  return shot;
-}
-
-int Pixels(Single twips, Single twipsPerPixel) {
+int PixelsOf(Single twips, Single twipsPerPixel) {
   return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
 }
 
@@ -105,9 +94,9 @@ TEST_F(SettingsDialog, LayoutAsDesigned) {
   const Single tx = forms::Screen::TwipsPerPixelX(), ty = forms::Screen::TwipsPerPixelY();
   RECT client{};
   GetClientRect(hwnd, &client);
-  EXPECT_EQ(client.right, Pixels(7155, tx));
-  EXPECT_EQ(client.bottom, Pixels(4860, ty));
-  EXPECT_EQ(form->ScaleWidth(), static_cast<Single>(Pixels(7155, tx)));
+  EXPECT_EQ(client.right, PixelsOf(7155, tx));
+  EXPECT_EQ(client.bottom, PixelsOf(4860, ty));
+  EXPECT_EQ(form->ScaleWidth(), static_cast<Single>(PixelsOf(7155, tx)));
 
   EXPECT_FLOAT_EQ(form->Display.Left(), 180 / tx);
   EXPECT_FLOAT_EQ(form->Display.Top(), 180 / ty);
@@ -232,9 +221,9 @@ TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
   const Single width = static_cast<Single>(window.right - window.left) * tx;
   const Single height = static_cast<Single>(window.bottom - window.top) * ty;
   EXPECT_EQ(window.left,
-            Pixels(static_cast<Single>(DialogLeft(forms::Screen::Width(), width)), tx));
+            PixelsOf(static_cast<Single>(DialogLeft(forms::Screen::Width(), width)), tx));
   EXPECT_EQ(window.top,
-            Pixels(static_cast<Single>(DialogTop(forms::Screen::Height(), height)), ty));
+            PixelsOf(static_cast<Single>(DialogTop(forms::Screen::Height(), height)), ty));
 
   EXPECT_EQ(Zoph_B::ZoomOriginX, 100);
   EXPECT_EQ(Zoph_B::ZoomOriginY, 200);
@@ -269,8 +258,8 @@ TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
 
 TEST_F(SettingsDialog, BackgroundIsShadedUnderTheControls) {
   form->Show();
-  const forms::PicturePtr buffer = form->surface().Image();
-  ASSERT_NE(buffer, nullptr);
+  ASSERT_NE(form->surface().Image(), nullptr);
+  const Pixels buffer = Read(form->surface().Image());
   const int height = static_cast<int>(form->ScaleHeight());
   ASSERT_EQ(height, 324);  // the table below holds for 324 rows
   // Column 470 is right of the photograph and of the button.
@@ -281,18 +270,18 @@ TEST_F(SettingsDialog, BackgroundIsShadedUnderTheControls) {
   const Row rows[] = {{0, RGB(0, 0, 30)},        {1, RGB(2, 2, 32)},     {27, RGB(57, 57, 87)},
                       {162, RGB(220, 220, 250)}, {297, RGB(57, 57, 87)}, {323, RGB(2, 2, 32)}};
   for (const Row& row : rows) {
-    EXPECT_EQ(PixelOf(buffer, 470, row.y), row.colour) << "row " << row.y;
-    EXPECT_EQ(PixelOf(buffer, 0, row.y), row.colour) << "row " << row.y;
+    EXPECT_EQ(buffer.At(470, row.y), row.colour) << "row " << row.y;
+    EXPECT_EQ(buffer.At(0, row.y), row.colour) << "row " << row.y;
   }
   // Around the transparent labels' text the shading shows through on the window.
   UpdateWindow(form->hwnd());
-  const Snapshot shown = Capture(form->hwnd());
+  const Pixels shown = ReadWindow(form->hwnd());
   const RECT credit = form->lbl(9).Bounds();
   int shaded = 0, white = 0;
   for (int x = credit.left; x < credit.right; ++x) {
     const int y = credit.top + (credit.bottom - credit.top) / 2;
     const COLORREF pixel = shown.At(x, y);
-    if (pixel == PixelOf(buffer, x, y)) ++shaded;
+    if (pixel == buffer.At(x, y)) ++shaded;
     if (pixel == RGB(255, 255, 255)) ++white;
   }
   EXPECT_GT(shaded, (credit.right - credit.left) / 3);
@@ -300,17 +289,17 @@ TEST_F(SettingsDialog, BackgroundIsShadedUnderTheControls) {
 }
 
 TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
-  const forms::PicturePtr photo = form->Display.Picture();
-  ASSERT_NE(photo, nullptr);
+  ASSERT_NE(form->Display.Picture(), nullptr);
+  const Pixels photo = Read(form->Display.Picture());
   std::size_t blocksBeforeFirstTick = 1;
   Later early(500, [&] { blocksBeforeFirstTick = platform.CallsTo("BitBlt").size(); });
-  Snapshot during, repainted;
+  Pixels during, repainted;
   Integer runningWhileOpen = 0;
   Later close(2000, [&] {
-    during = Capture(form->Display.hwnd());
+    during = ReadWindow(form->Display.hwnd());
     // Repainted now, as when a window that covered it goes: the photograph as loaded.
     RedrawWindow(form->Display.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    repainted = Capture(form->Display.hwnd());
+    repainted = ReadWindow(form->Display.hwnd());
     runningWhileOpen = form->demo.Running;
     // As the close button does: the system's close command, then WM_CLOSE.
     PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -352,14 +341,14 @@ TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
   // The photograph smeared, its rightmost column untouched.
   int changed = 0, rightmostChanged = 0;
   for (int y = 0; y < 262; ++y) {
-    for (int x = 0; x < 449; x += 3) changed += during.At(x, y) != PixelOf(photo, x, y);
-    rightmostChanged += during.At(449, y) != PixelOf(photo, 449, y);
+    for (int x = 0; x < 449; x += 3) changed += during.At(x, y) != photo.At(x, y);
+    rightmostChanged += during.At(449, y) != photo.At(449, y);
   }
   EXPECT_GT(changed, 500);
   EXPECT_EQ(rightmostChanged, 0);
   int notPhoto = 0;
   for (int y = 0; y < 262; ++y) {
-    for (int x = 0; x < 450; ++x) notPhoto += repainted.At(x, y) != PixelOf(photo, x, y);
+    for (int x = 0; x < 450; ++x) notPhoto += repainted.At(x, y) != photo.At(x, y);
   }
   EXPECT_EQ(notPhoto, 0) << "the repaint shows the photograph";
 
