@@ -18,7 +18,7 @@
 #include "startup/forms/win32/process.h"
 #include "startup/platform/platform.h"
 #include "startup/platform/win32/platform_win32.h"
-#include "storm_only_form.h"
+#include "test_saver.h"
 #include "wine_host.h"
 
 namespace orvane::bench {
@@ -39,7 +39,7 @@ double Median(std::vector<double> values) {
 
 // --- passes per second, in this process, on the saver's own window ---------------------------
 
-double StormRate(StormOnlyForm& form, int passes) {
+double StormRate(testing::TestSaver& form, int passes) {
   form.StartStorm();  // a fresh scatter phase each time
   const auto start = Clock::now();
   for (int i = 0; i < passes; ++i) form.StormPass();
@@ -47,7 +47,7 @@ double StormRate(StormOnlyForm& form, int passes) {
 }
 
 // Whole cycles: scatter, sweep, the pause, again; returns passes per second.
-double CycleRate(StormOnlyForm& form, int cycles) {
+double CycleRate(testing::TestSaver& form, int cycles) {
   form.StartStorm();
   int passes = 0;
   int sweeps = 0;
@@ -82,7 +82,7 @@ double BareRate(HWND display, int width, int height, int passes) {
 
 void MeasurePasses() {
   ScopedPlatform use(Win32Platform());
-  StormOnlyForm form;
+  testing::TestSaver form;
   form.Load();
   const int width = form.storm().ScreenW, height = form.storm().ScreenH;
   HWND display = form.Display.hwnd();

@@ -16,7 +16,7 @@
 
 #include "startup/platform/platform.h"
 #include "startup/platform/win32/platform_win32.h"
-#include "storm_only_form.h"
+#include "test_saver.h"
 #include "wine_host.h"
 
 namespace orvane::bench {
@@ -85,7 +85,7 @@ int Soak(double minutes, const std::string& saverPath) {
   }
 
   ScopedPlatform use(Win32Platform());
-  StormOnlyForm form;
+  testing::TestSaver form;
   form.Load();
   form.StartStorm();
 

@@ -1,24 +1,22 @@
-// What the saver's Windows-side tests share: the saver form without its endless storm, a seam
-// that draws for real but records and fakes the rest, a generator with a fixed seed, and a
-// snapshot in which every shifted copy shows.
+// What the saver's Windows-side tests share: a seam that draws for real but records and fakes the
+// rest, a generator with a fixed seed, and a snapshot in which every shifted copy shows.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "fake_platform.h"
 #include "pump.h"
-#include "saver/win32/saver_form.h"
 #include "screen_pixels.h"
 #include "scripted_random.h"
 #include "startup/core/random.h"
 #include "startup/forms/win32/process.h"
 #include "startup/platform/win32/platform_win32.h"
+#include "test_saver.h"
 
 namespace orvane::testing {
 
@@ -67,18 +65,6 @@ class FixedSeedRandom final : public RandomSource {
 
  private:
   LcgRandom lcg_;
-};
-
-// The saver form loaded as the load handler leaves it just before the storm: the test runs the
-// storm's start and passes itself.
-class TestSaver final : public Zoph_S {
- public:
-  std::u16string commandText;
-  saver::Storm& state() { return storm_; }
-
- protected:
-  void OnLoad() override { ShowSnapshot(); }
-  std::u16string CommandText() override { return commandText; }
 };
 
 // Every pixel a different-looking colour, so that any copy shifted by a pixel shows.
