@@ -9,12 +9,12 @@
 
 #include "button/command_core.h"
 #include "fake_platform.h"
+#include "startup/core/font_description.h"
 #include "startup/core/steps.h"
 
 namespace orvane::button::testing {
 
-inline const FontDescription kGothic{
-    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
+inline const FontDescription kGothic{.name = kGothicFontName, .size = 9.75f, .charset = 128};
 
 // A platform that also keeps the rectangle handed to GradientFill.
 class GradientPlatform : public orvane::testing::FakePlatform {

@@ -9,6 +9,9 @@
 
 namespace orvane {
 
+// The dialog's and the button's Japanese proportional Gothic face, "ＭＳ Ｐゴシック".
+inline constexpr const wchar_t* kGothicFontName = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF";
+
 struct FontDescription {
   std::wstring name = L"MS Sans Serif";
   Single size = 8.25f;  // points

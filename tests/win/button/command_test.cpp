@@ -32,8 +32,7 @@ constexpr COLORREF kFormColour = RGB(128, 128, 128);
 constexpr int kLeft = 40, kTop = 30;  // the button's place on the form, pixels
 constexpr int kW = 81, kH = 25;       // 1215 x 375 twips
 
-const forms::Font kGothic{
-    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
+const forms::Font kGothic{.name = kGothicFontName, .size = 9.75f, .charset = 128};
 
 struct Rgb {
   int r = 0, g = 0, b = 0;

@@ -52,8 +52,7 @@ int CountIn(const Pixels& c, const RECT& r, COLORREF color) {
   return n;
 }
 
-const Font kGothic{
-    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
+const Font kGothic{.name = kGothicFontName, .size = 9.75f, .charset = 128};
 
 TEST(Windowless, TransparentLabelShowsTheBackBufferAroundItsText) {
   TestForm form;

@@ -115,7 +115,7 @@ TEST_F(SettingsDialog, LayoutAsDesigned) {
   EXPECT_EQ(url.ForeColor(), RGB(255, 255, 255));
   EXPECT_TRUE(url.Transparent());
   EXPECT_TRUE(url.AutoSize());
-  EXPECT_EQ(url.Font().name, L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF");
+  EXPECT_EQ(url.Font().name, kGothicFontName);
   EXPECT_EQ(url.Font().size, 9.75f);
   EXPECT_EQ(url.Font().charset, 128);
   EXPECT_TRUE(url.Font().underline);
@@ -166,6 +166,10 @@ TEST_F(SettingsDialog, TheFontsAreAJapaneseGothic) {
     const std::wstring fullName(reinterpret_cast<const wchar_t*>(
         buffer.data() + reinterpret_cast<INT_PTR>(outline->otmpFullName)));
     EXPECT_NE(fullName.find(L"Gothic"), std::wstring::npos);
+    // The system knows the face by the name asked for; a misspelt one falls back to another.
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    EXPECT_EQ(face, font.name);
     SelectObject(screen, old);
     DeleteObject(handle);
   }
