@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "full_screen_window.h"
 #include "startup/forms/win32/process.h"
 #include "startup/platform/platform.h"
 #include "startup/platform/win32/platform_win32.h"
@@ -143,37 +144,15 @@ bool Start(Child& child, const std::string& commandLine) {
   return child.started;
 }
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == search->pid && IsWindowVisible(hwnd)) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    if (r.right - r.left == GetSystemMetrics(SM_CXSCREEN)) {
-      search->found = hwnd;
-      return FALSE;
-    }
-  }
-  return TRUE;
-}
-
 // The child's full-screen window once it is shown and its thread has painted it and come back
 // to its messages; nothing after the time limit.
 HWND WaitPainted(const Child& child, DWORD limitMs) {
   const DWORD until = GetTickCount() + limitMs;
   while (static_cast<LONG>(until - GetTickCount()) > 0) {
-    Search search{child.info.dwProcessId, nullptr};
-    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
+    if (HWND found = FullScreenWindowOf(child.info.dwProcessId)) {
       DWORD_PTR result = 0;
-      SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, limitMs, &result);
-      return search.found;
+      SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_NORMAL, limitMs, &result);
+      return found;
     }
     Sleep(1);
   }

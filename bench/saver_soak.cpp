@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "full_screen_window.h"
 #include "startup/platform/platform.h"
 #include "startup/platform/win32/platform_win32.h"
 #include "test_saver.h"
@@ -46,26 +47,6 @@ double GrowthMb(SIZE_T from, SIZE_T to) {
   return (static_cast<double>(to) - static_cast<double>(from)) / (1024.0 * 1024.0);
 }
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner != search->pid || !IsWindowVisible(hwnd)) return TRUE;
-  search->found = hwnd;
-  return FALSE;
-}
-
-HWND SaverWindow(DWORD pid) {
-  Search search{pid, nullptr};
-  EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 }  // namespace
 
 int Soak(double minutes, const std::string& saverPath) {
@@ -81,7 +62,7 @@ int Soak(double minutes, const std::string& saverPath) {
   HWND saverWindow = nullptr;
   for (int i = 0; i < 1000 && saverWindow == nullptr; ++i) {
     Sleep(10);
-    saverWindow = SaverWindow(saver.dwProcessId);
+    saverWindow = FullScreenWindowOf(saver.dwProcessId);
   }
 
   ScopedPlatform use(Win32Platform());
