@@ -445,18 +445,25 @@ TEST_F(SettingsDialog, TheSessionsEndFromOutsideEndsTheModalShowAtOnce) {
     neededFallback = form->loaded();
     if (neededFallback) form->Unload();
   });
+  HANDLE system = nullptr;
   Later start(1, [&] {
     end.dialog = form->hwnd();
-    CloseHandle(CreateThread(nullptr, 0, SessionEnd::Run, &end, 0, nullptr));
+    system = CreateThread(nullptr, 0, SessionEnd::Run, &end, 0, nullptr);
   });
   form->ShowModal();
   const DWORD returnedAt = GetTickCount();
+  // The other thread's send returns when the dialog has answered, a moment before or after the
+  // modal show does.
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(WaitForSingleObject(system, 5000), WAIT_OBJECT_0);
+  CloseHandle(system);
   EXPECT_FALSE(neededFallback);
   EXPECT_EQ(end.answer, TRUE);
   EXPECT_FALSE(form->loaded());
   EXPECT_EQ(platform.CallsTo("DrawAnimatedRects").size(), 2u);
   ASSERT_NE(end.endedAt, 0u);
-  EXPECT_LT(returnedAt - end.endedAt, 500u) << "the modal show waited on after the dialog went";
+  EXPECT_LT(static_cast<LONG>(returnedAt - end.endedAt), 500)
+      << "the modal show waited on after the dialog went";
 }
 
 TEST_F(SettingsDialog, ExitUnloadsWithTheClosingZoomThenEndsTheProcess) {
@@ -515,11 +522,15 @@ TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   ClientToScreen(form->hwnd(), &onScreen);
   SetCursorPos(onScreen.x, onScreen.y);
   const HCURSOR hand = form->lbl_URL.MouseCursor();
-  for (int i = 0; i < 100 && GetCursor() != hand; ++i) {
-    forms::Process::DoEvents();
-    Sleep(10);
-  }
-  ASSERT_EQ(GetCursor(), hand);
+  // The screen shows the label's cursor once the pointer's messages have come.
+  auto showsHand = [&] {
+    for (int i = 0; i < 100 && GetCursor() != hand; ++i) {
+      forms::Process::DoEvents();
+      Sleep(10);
+    }
+    return GetCursor() == hand;
+  };
+  ASSERT_TRUE(showsHand());
   ClickAt(form->hwnd(), onLink.x, onLink.y);
   const std::string hwnd = std::to_string(form->hWnd());
   EXPECT_EQ(platform.CallsTo("ShellExecuteA"),
@@ -529,12 +540,7 @@ TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   EXPECT_EQ(cursorDuringCall,
             std::vector<HCURSOR>{LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT))});
   EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
-  // Afterwards the label's own cursor is back on the screen.
-  for (int i = 0; i < 100 && GetCursor() != hand; ++i) {
-    forms::Process::DoEvents();
-    Sleep(10);
-  }
-  EXPECT_EQ(GetCursor(), hand);
+  EXPECT_TRUE(showsHand()) << "afterwards the label's own cursor is back on the screen";
 
   // The credit line is no link.
   const RECT credit = form->lbl(9).Bounds();
