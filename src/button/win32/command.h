@@ -102,7 +102,7 @@ class Command final : public forms::UserControl, private button::CommandHost {
   void PropertyChanged(const char* name) override { UserControl::PropertyChanged(name); }
   void RaiseClick() override;
 
-  forms::Timer TmrMouse{button::kHoverPollMs, false};
+  forms::Timer TmrMouse{*this, button::kHoverPollMs, false};
   // The images Normal, HighLight, Pressed, Disable, Selected and HighLightSelect: never shown,
   // they carry the skins.
   std::array<forms::PicturePtr, button::kSkinCount> skins_;

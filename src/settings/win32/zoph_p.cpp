@@ -141,8 +141,6 @@ void Zoph_P::OnLoad() {
 void Zoph_P::OnUnload() {
   demo.Running = False;
   Zoph_B::ZoomClose(hWnd());
-  // The form's timer goes with the form.
-  Timer1.SetEnabled(false);
 }
 
 void Zoph_P::OnResize() {

@@ -20,7 +20,7 @@ class Zoph_P final : public forms::Form {
   ~Zoph_P() override;
 
   Command Cmd_Can;
-  forms::Timer Timer1{1000, true};
+  forms::Timer Timer1{*this, 1000, true};
   forms::PictureBox Display;
   forms::Label lbl_URL;
   // Element 9, the only one, of the label array lbl.

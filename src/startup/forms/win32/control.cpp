@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "startup/core/steps.h"
+#include "startup/forms/win32/timer.h"
 
 namespace orvane::forms {
 
@@ -12,6 +13,17 @@ void Container::RemoveControl(Control* control) {
 
 void Container::CreateControls() {
   for (Control* control : controls_) Step([&] { control->Create(); });
+}
+
+void Container::RemoveTimer(Timer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void Container::StopTimers() {
+  for (Timer* timer : timers_) timer->SetEnabled(false);
+  for (Control* control : controls_) {
+    if (auto* inner = dynamic_cast<Container*>(control)) inner->StopTimers();
+  }
 }
 
 Control::Control(Container& container, std::string name)

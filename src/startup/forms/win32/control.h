@@ -14,6 +14,7 @@
 namespace orvane::forms {
 
 class Control;
+class Timer;
 
 class Container {
  public:
@@ -35,6 +36,12 @@ class Container {
   // Makes the windows of all controls; a container calls this once its own window exists.
   void CreateControls();
 
+  // The container's timers, which its form stops when it unloads.
+  void AddTimer(Timer* timer) { timers_.push_back(timer); }
+  void RemoveTimer(Timer* timer);
+  // Disables the timers of the container and of every control inside it.
+  void StopTimers();
+
   // The labels and line shapes drawn over the container, which get its mouse first.
   WindowlessList& windowless() { return windowless_; }
   // The font that the container offers its controls when they have none of their own.
@@ -42,6 +49,7 @@ class Container {
 
  private:
   std::vector<Control*> controls_;
+  std::vector<Timer*> timers_;
   WindowlessList windowless_;
 };
 

@@ -122,6 +122,11 @@ void Form::Forget() {
   if (!loaded_) return;
   loaded_ = false;
   --loadedCount;
+  // Nothing of an unloaded form ticks on, however it went.
+  StopTimers();
+  // An unload inside a message sent from another thread (the session's end) comes while the
+  // modal show waits for a message of its own: one wakes it to see that the form is gone.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 RECT Form::PlacementPixels() const {

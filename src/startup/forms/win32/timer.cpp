@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "startup/core/steps.h"
+#include "startup/forms/win32/control.h"
 #include "startup/forms/win32/window.h"
 
 namespace orvane::forms {
@@ -57,7 +58,13 @@ Timer::Timer(unsigned intervalMs, bool enabled)
   Restart();
 }
 
+Timer::Timer(Container& owner, unsigned intervalMs, bool enabled) : Timer(intervalMs, enabled) {
+  owner_ = &owner;
+  owner_->AddTimer(this);
+}
+
 Timer::~Timer() {
+  if (owner_ != nullptr) owner_->RemoveTimer(this);
   *alive_ = false;
   LiveTimers().erase(id_);
   if (running_) KillTimer(TimerWindow::Get().hwnd(), id_);

@@ -1,7 +1,8 @@
 // A timer: ticks every Interval milliseconds while it is enabled and the interval is not 0.
-// It needs no form: all timers share one hidden message window, so ticks arrive wherever
-// messages are processed (a modal form, DoEvents). A tick that comes while the same timer's
-// handler still runs (it processes messages) is dropped rather than nested.
+// It needs no window of its own: all timers share one hidden message window, so ticks arrive
+// wherever messages are processed (a modal form, DoEvents). A tick that comes while the same
+// timer's handler still runs (it processes messages) is dropped rather than nested. A timer of a
+// form or user control belongs to it: the form stops it when it unloads.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,12 @@
 
 namespace orvane::forms {
 
+class Container;
+
 class Timer {
  public:
+  Timer(Container& owner, unsigned intervalMs = 0, bool enabled = false);
+  // A timer of no form, which only its own code stops.
   explicit Timer(unsigned intervalMs = 0, bool enabled = false);
   ~Timer();
   Timer(const Timer&) = delete;
@@ -35,6 +40,7 @@ class Timer {
   bool ticking_ = false;  // the handler runs
   bool running_ = false;  // a platform timer is set
   std::uintptr_t id_;
+  Container* owner_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,86 @@
+// The timers of a form and of the user controls on it belong to the form: whichever way the form
+// unloads, none of them ticks after it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "startup/forms/win32/form.h"
+#include "startup/forms/win32/process.h"
+#include "startup/forms/win32/timer.h"
+#include "startup/forms/win32/user_control.h"
+
+namespace orvane::forms {
+namespace {
+
+constexpr unsigned kTickMs = 10;
+
+class TimedForm final : public Form {
+ public:
+  TimedForm()
+      : Form(FormSettings{.caption = L"timer test",
+                          .left = 1500,
+                          .top = 1500,
+                          .clientWidth = 100 * 15,
+                          .clientHeight = 100 * 15}) {
+    own.onTick = [this] { ++ownTicks; };
+    inner.onTick = [this] { ++innerTicks; };
+  }
+
+  Timer own{*this, kTickMs, true};
+  UserControl box{*this, "box", UserControlSettings{.width = 600, .height = 600}};
+  Timer inner{box, kTickMs, true};
+  int ownTicks = 0;
+  int innerTicks = 0;
+};
+
+// Processes messages until the condition holds or five seconds have passed; whether it holds.
+bool PumpUntil(const std::function<bool()>& condition) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > 5000) return false;
+    Process::DoEvents();
+    Sleep(1);
+  }
+  return true;
+}
+
+struct UnloadCase {
+  const char* name;
+  std::function<void(TimedForm&)> unload;
+  friend void PrintTo(const UnloadCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FormTimers : public ::testing::TestWithParam<UnloadCase> {};
+
+TEST_P(FormTimers, StopWhenTheFormUnloads) {
+  TimedForm form;
+  form.Show();
+  ASSERT_TRUE(PumpUntil([&] { return form.ownTicks > 0 && form.innerTicks > 0; }));
+
+  GetParam().unload(form);
+  ASSERT_FALSE(form.loaded());
+  const int own = form.ownTicks, inner = form.innerTicks;
+  // A timer of no form, at the same interval, measures the time in which they would have ticked.
+  Timer clock(kTickMs, true);
+  int clockTicks = 0;
+  clock.onTick = [&] { ++clockTicks; };
+  ASSERT_TRUE(PumpUntil([&] { return clockTicks >= 10; }));
+
+  EXPECT_EQ(form.ownTicks, own) << "the form's own timer";
+  EXPECT_EQ(form.innerTicks, inner) << "the timer of a user control on the form";
+  EXPECT_FALSE(form.own.Enabled());
+  EXPECT_FALSE(form.inner.Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FormTimers,
+    ::testing::Values(UnloadCase{"Unload", [](TimedForm& f) { f.Unload(); }},
+                      // As the preview's host does: the window destroyed from outside.
+                      UnloadCase{"WindowDestroyed", [](TimedForm& f) { DestroyWindow(f.hwnd()); }}),
+    [](const ::testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orvane::forms
