@@ -12,9 +12,6 @@
 namespace orvane {
 namespace {
 
-// The reference through which the saver was loaded; the storm lets go of it when it ends.
-Zoph_S* loadedSaver = nullptr;
-
 forms::FormSettings SaverSettings() {
   forms::FormSettings s;
   s.caption = L"Orvane_main";  // the title by which a second start finds the running saver
@@ -102,7 +99,6 @@ void Zoph_S::RunStorm() {
   StartStorm();
   while (storm_.Running == True) StormPass();
   // Not reached while the process lives: leaving the saver ends it inside a pass.
-  loadedSaver = nullptr;
   Step([&] { Unload(); });
 }
 
@@ -150,7 +146,6 @@ std::u16string Zoph_S::CommandText() {
 
 void LoadSaverForm() {
   const auto form = std::make_unique<Zoph_S>();
-  loadedSaver = form.get();
   form->Load();
 }
 

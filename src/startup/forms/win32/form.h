@@ -58,7 +58,6 @@ class Form : public Window, public Container {
   Single ScaleHeight() const;
 
   void SetWindowStateNormal();
-  const std::wstring& caption() const { return settings_.caption; }
 
   Surface& surface() { return surface_; }
   HDC hDC() { return surface_.Dc(); }

@@ -26,7 +26,6 @@ class Picture {
   Picture& operator=(const Picture&) = delete;
 
   HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -5,7 +5,6 @@
 #include "startup/core/command_line.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/window.h"
-#include "startup/platform/platform.h"
 
 namespace orvane::forms::Process {
 
@@ -40,10 +39,6 @@ void RunUntilNoForms() {
     DispatchMessageW(&msg);
     RethrowPostponed();
   }
-}
-
-void End() {
-  EndProcess();
 }
 
 }  // namespace orvane::forms::Process

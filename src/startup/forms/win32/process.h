@@ -19,7 +19,4 @@ void ShowDrawing();
 // Processes messages until no form is loaded.
 void RunUntilNoForms();
 
-// Ends the process at once.
-[[noreturn]] void End();
-
 }  // namespace orvane::forms::Process

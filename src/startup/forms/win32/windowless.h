@@ -105,7 +105,6 @@ class WindowlessList {
  public:
   void Add(Windowless* control) { items_.push_back(control); }
   void Remove(Windowless* control);
-  const std::vector<Windowless*>& items() const { return items_; }
 
   // Paints the visible controls that meet the area, over what the container painted.
   void Paint(HDC dc, const RECT& area) const;
