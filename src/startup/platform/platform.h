@@ -1,6 +1,10 @@
-// The one seam between the program and the operating system's procedures. Every call that the
-// program makes to user32, gdi32, kernel32, msimg32, shell32, mpr and the password module goes
-// through Api(); the production binding passes it to Windows, tests install a scripted fake.
+// The seam between the program's own procedures and the operating system. The calls that Main,
+// the forms' handlers, the storm, the demo and the button's logic make to user32, gdi32,
+// kernel32, msimg32, shell32, mpr and the password module go through Api(): the production
+// binding passes them to Windows, tests install a scripted fake or a recorder. The form toolkit
+// (startup/forms/win32/) is the layer those procedures build on and calls Windows directly, as
+// the forms do where they only describe what the toolkit shows (icons, cursors, colours, text
+// conversion).
 //
 // Handles travel as Longs, as Windows defines window and GDI handles: 32 significant bits,
 // sign-extended on 64-bit Windows.
