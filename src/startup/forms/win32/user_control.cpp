@@ -26,6 +26,73 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The windowless controls painted over a plain background, as 32-bit pixels row by row from the
+// top; nothing when there is no bitmap to paint on.
+std::vector<DWORD> PaintedOver(const WindowlessList& controls, int width, int height,
+                               COLORREF background) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  std::vector<DWORD> pixels;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    controls.Paint(dc, all);
+    GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    pixels.assign(first,
+                  first + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(dc);
+  return pixels;
+}
+
+// The pixels whose colour two paintings share, as a region of runs along the rows.
+HRGN SamePixels(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width, int height) {
+  const auto same = [&](std::size_t at) { return ((a[at] ^ b[at]) & 0xFFFFFF) == 0; };
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width;) {
+      if (!same(row + static_cast<std::size_t>(x))) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && same(row + static_cast<std::size_t>(x))) ++x;
+      HRGN run = CreateRectRgn(start, y, x, y + 1);
+      CombineRgn(region, region, run, RGN_OR);
+      DeleteObject(run);
+    }
+  }
+  return region;
+}
+
+// Gives the window the region, which it owns from then on, unless it has that region already.
+void GiveWindowRegion(HWND hwnd, HRGN region) {
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  const bool same = GetWindowRgn(hwnd, current) != ERROR && EqualRgn(current, region);
+  DeleteObject(current);
+  if (same) {
+    DeleteObject(region);
+  } else {
+    SetWindowRgn(hwnd, region, TRUE);
+  }
+}
+
 }  // namespace
 
 UserControl::UserControl(Container& container, std::string name, UserControlSettings settings)
@@ -126,60 +193,12 @@ void UserControl::SetBackgroundOpaque(bool opaque) {
 // that come out the same when drawn over two different backgrounds.
 void UserControl::UpdateRegion() {
   if (!exists() || width_ <= 0 || height_ <= 0) return;
-  const int w = width_, h = height_;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  std::vector<DWORD> first;
-  for (COLORREF base : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) break;
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(base);
-    const RECT all{0, 0, w, h};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    windowless().Paint(dc, all);
-    GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    if (first.empty()) {
-      first.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    } else {
-      HRGN region = CreateRectRgn(0, 0, 0, 0);
-      for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w;) {
-          const auto at = [&](int px) { return static_cast<std::size_t>(y * w + px); };
-          if (((first[at(x)] ^ pixels[at(x)]) & 0xFFFFFF) != 0) {
-            ++x;
-            continue;
-          }
-          const int start = x;
-          while (x < w && ((first[at(x)] ^ pixels[at(x)]) & 0xFFFFFF) == 0) ++x;
-          HRGN run = CreateRectRgn(start, y, x, y + 1);
-          CombineRgn(region, region, run, RGN_OR);
-          DeleteObject(run);
-        }
-      }
-      HRGN current = CreateRectRgn(0, 0, 0, 0);
-      const bool same = GetWindowRgn(hwnd(), current) != ERROR && EqualRgn(current, region);
-      DeleteObject(current);
-      if (same) {
-        DeleteObject(region);
-      } else {
-        SetWindowRgn(hwnd(), region, TRUE);  // the window owns the region now
-      }
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(dc);
+  const std::vector<DWORD> overBlack = PaintedOver(windowless(), width_, height_, RGB(0, 0, 0));
+  if (overBlack.empty()) return;
+  const std::vector<DWORD> overWhite =
+      PaintedOver(windowless(), width_, height_, RGB(255, 255, 255));
+  if (overWhite.empty()) return;
+  GiveWindowRegion(hwnd(), SamePixels(overBlack, overWhite, width_, height_));
 }
 
 Long UserControl::ParentProperty(std::string_view name) const {
