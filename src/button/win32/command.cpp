@@ -6,8 +6,7 @@
 namespace orvane {
 namespace {
 
-const forms::Font kDesignedFont{
-    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", .size = 9.75f, .charset = 128};
+const forms::Font kDesignedFont{.name = kGothicFontName, .size = 9.75f, .charset = 128};
 
 forms::LineSettings DottedInverting(Single x1, Single y1, Single x2, Single y2) {
   return forms::LineSettings{

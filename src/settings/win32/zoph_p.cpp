@@ -24,10 +24,7 @@ Single PxY(Single twips) {
   return twips / forms::Screen::TwipsPerPixelY();
 }
 
-const forms::Font kGothic{
-    .name = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF",  // ＭＳ Ｐゴシック
-    .size = 9.75f,
-    .charset = 128};
+const forms::Font kGothic{.name = kGothicFontName, .size = 9.75f, .charset = 128};
 
 forms::Font Underlined(forms::Font font) {
   font.underline = true;

@@ -9,7 +9,8 @@
 
 namespace orvane {
 
-// The dialog's and the button's Japanese proportional Gothic face, "ＭＳ Ｐゴシック".
+// ＭＳ Ｐゴシック, the Japanese face that the dialog's texts and the button's caption are
+// designed in.
 inline constexpr const wchar_t* kGothicFontName = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF";
 
 struct FontDescription {
