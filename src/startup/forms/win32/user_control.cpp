@@ -230,9 +230,7 @@ bool UserControl::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
   event.x = FromPixelsX(static_cast<short>(LOWORD(lParam)));
   event.y = FromPixelsY(static_cast<short>(HIWORD(lParam)));
   if (msg == WM_MOUSEMOVE) {
-    event.button = ((wParam & MK_LBUTTON) != 0 ? kLeftButton : 0) |
-                   ((wParam & MK_RBUTTON) != 0 ? kRightButton : 0) |
-                   ((wParam & MK_MBUTTON) != 0 ? kMiddleButton : 0);
+    event.button = ButtonsHeld(wParam);
     Step([&] { OnMouseMove(event); });
     return true;
   }

@@ -6,15 +6,12 @@
 #include "startup/forms/win32/control.h"
 
 namespace orvane::forms {
-namespace {
 
 int ButtonsHeld(WPARAM wParam) {
   return ((wParam & MK_LBUTTON) != 0 ? kLeftButton : 0) |
          ((wParam & MK_RBUTTON) != 0 ? kRightButton : 0) |
          ((wParam & MK_MBUTTON) != 0 ? kMiddleButton : 0);
 }
-
-}  // namespace
 
 int ShiftOf(WPARAM wParam) {
   return ((wParam & MK_SHIFT) != 0 ? kShiftMask : 0) |

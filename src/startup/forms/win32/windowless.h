@@ -41,6 +41,8 @@ struct MouseMessage {
 };
 // Nothing for a message that is neither a button press or release nor a move.
 std::optional<MouseMessage> ReadMouseMessage(UINT msg);
+// The buttons held, as a move reports them, from a mouse message's key flags.
+int ButtonsHeld(WPARAM wParam);
 // The shift state of a mouse message's key flags.
 int ShiftOf(WPARAM wParam);
 
