@@ -1,33 +1,19 @@
 #include "startup/core/property_bag.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "startup/core/number_text.h"
+#include "startup/core/same_name.h"
 #include "startup/core/steps.h"
 
 namespace orvane {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) {
-             return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-           };
-           return lower(x) == lower(y);
-         });
-}
 
 std::wstring Trimmed(const std::wstring& text) {
   const auto first = text.find_first_not_of(L" \t");
   if (first == std::wstring::npos) return L"";
   const auto last = text.find_last_not_of(L" \t");
   return text.substr(first, last - first + 1);
-}
-
-std::wstring Lower(std::wstring text) {
-  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return text;
 }
 
 // Stored numbers may be written in decimal or after "&H" in hexadecimal.
@@ -47,9 +33,9 @@ Double NumberOf(const PropertyValue& value) {
 
 Boolean BooleanOf(const PropertyValue& value) {
   if (const auto* text = std::get_if<std::wstring>(&value)) {
-    const std::wstring word = Lower(Trimmed(*text));
-    if (word == L"true") return True;
-    if (word == L"false") return False;
+    const std::wstring word = Trimmed(*text);
+    if (SameName(word, L"true")) return True;
+    if (SameName(word, L"false")) return False;
   }
   return NumberOf(value) != 0 ? True : False;
 }

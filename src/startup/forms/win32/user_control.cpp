@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "startup/core/same_name.h"
 #include "startup/core/steps.h"
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/screen.h"
@@ -12,18 +13,6 @@ namespace {
 
 int Round(Single value) {
   return static_cast<int>(std::nearbyint(value));
-}
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The windowless controls painted over a plain background, as 32-bit pixels row by row from the
