@@ -1,37 +1,44 @@
 #include "button/gradient_colours.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
+#include "startup/core/number_text.h"
 #include "startup/core/steps.h"
 
 namespace orvane::button {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw StepFailed{};
+Double NumberIn(std::string_view text) {
+  const std::optional<Double> number = ReadNumber(text, HexNumbers::Allowed);
+  if (!number) throw StepFailed{};
+  return *number;
+}
+
+// The 32 bits that the number's hexadecimal digits show: a Long's, or those of an "&H" number
+// above the Long range, which reads unsigned.
+std::uint32_t Bits(Double number) {
+  const Double whole = std::nearbyint(number);
+  if (whole > 2147483647.0 && whole <= 4294967295.0) return static_cast<std::uint32_t>(whole);
+  return static_cast<std::uint32_t>(ToLong(whole));
 }
 
 }  // namespace
 
 Channels ReadGradientColour(std::string_view text) {
-  if (text.size() < 3 || text.size() > 10 || text[0] != '&' || (text[1] != 'H' && text[1] != 'h')) {
-    throw StepFailed{};
-  }
-  std::uint32_t value = 0;
-  for (char c : text.substr(2)) value = value * 16 + static_cast<std::uint32_t>(HexDigit(c));
-  // Six digits, zero-padded; only the first three pairs are read.
+  // The value written as at least six hexadecimal digits, of which the first three pairs count.
   static const char kDigits[] = "0123456789ABCDEF";
   std::string digits;
-  for (std::uint32_t v = value; v != 0; v /= 16) digits.insert(digits.begin(), kDigits[v % 16]);
+  for (std::uint32_t v = Bits(NumberIn(text)); v != 0; v /= 16) {
+    digits.insert(digits.begin(), kDigits[v % 16]);
+  }
   while (digits.size() < 6) digits.insert(digits.begin(), '0');
-  auto pair = [&](std::size_t at) {
-    const int high = HexDigit(digits[at]) * 16 + HexDigit(digits[at + 1]);
-    return static_cast<std::uint16_t>(high << 8);
+  // A pair is the high byte of its channel: "&H", the pair and "00" read as a number.
+  auto channel = [&](std::size_t at) {
+    return static_cast<std::uint16_t>(NumberIn("&H" + digits.substr(at, 2) + "00"));
   };
-  return Channels{pair(0), pair(2), pair(4)};
+  return Channels{channel(0), channel(2), channel(4)};
 }
 
 }  // namespace orvane::button

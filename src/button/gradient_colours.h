@@ -16,8 +16,8 @@ struct Channels {
 };
 
 // The text's value as six hexadecimal digits, read in pairs as red, green and blue (the reverse
-// of the 0x00BBGGRR colour order), each pair the high byte of its channel. A text that is not
-// an "&H" number fails the step.
+// of the 0x00BBGGRR colour order), each pair the high byte of its channel. The text is read as
+// the program reads numbers, "&H" ones included; a text that is not a number fails the step.
 Channels ReadGradientColour(std::string_view text);
 
 }  // namespace orvane::button
