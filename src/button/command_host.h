@@ -53,9 +53,9 @@ class CommandHost {
   virtual void SetTimerEnabled(bool enabled) = 0;
   virtual void SetTimerInterval(unsigned ms) = 0;
 
-  // The control's own window, and the parent form's, read by the property name "hWnd".
-  virtual Long OwnHwnd() const = 0;
-  virtual Long ParentHwnd() const = 0;
+  // The control's own window handle, and the parent form's, read by the property name "hWnd".
+  virtual Long hWnd() const = 0;
+  virtual Long ParenthWnd() const = 0;
 
   // The container's side: its ambient font, the property-changed notification, the Click event.
   virtual FontDescription AmbientFont() const = 0;

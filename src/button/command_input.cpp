@@ -87,11 +87,11 @@ void CommandCore::OnTimerTick() {
   Step([&] { Api().GetCursorPos(&pointer); });
   Step([&] { under = Api().WindowFromPoint(pointer); });
   // Over the form: the hover has ended. A parent handle that cannot be read counts as that.
-  if (Holds([&] { return under == host_.ParentHwnd(); })) {
+  if (Holds([&] { return under == host_.ParenthWnd(); })) {
     Step([&] { LeaveHover(); });
     return;
   }
-  if (Holds([&] { return under != host_.OwnHwnd() && under != host_.ParentHwnd(); })) {
+  if (Holds([&] { return under != host_.hWnd() && under != host_.ParenthWnd(); })) {
     Step([&] { LeaveHover(); });
   }
 }

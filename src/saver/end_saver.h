@@ -14,7 +14,7 @@ class LeavingForm {
  public:
   virtual ~LeavingForm() = default;
   virtual std::u16string CommandText() = 0;  // after the program name
-  virtual Long WindowHandle() = 0;           // owner of the password dialog
+  virtual Long hWnd() const = 0;             // owner of the password dialog
   virtual void UnloadForm() = 0;
 };
 

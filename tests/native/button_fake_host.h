@@ -131,8 +131,8 @@ class FakeHost : public CommandHost {
     Record("TimerInterval(" + std::to_string(ms) + ")");
     timerInterval = ms;
   }
-  Long OwnHwnd() const override { return Call("OwnHwnd"), own; }
-  Long ParentHwnd() const override { return Call("Parent.hWnd"), parent; }
+  Long hWnd() const override { return Call("hWnd"), own; }
+  Long ParenthWnd() const override { return Call("Parent.hWnd"), parent; }
   FontDescription AmbientFont() const override { return Call("AmbientFont"), ambient; }
   void PropertyChanged(const char* name) override {
     Record(std::string("PropertyChanged(") + name + ")");

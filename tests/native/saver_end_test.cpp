@@ -23,7 +23,7 @@ class FakeForm final : public LeavingForm {
   FakeForm(std::u16string commandText, std::vector<std::string>& calls)
       : commandText_(std::move(commandText)), calls_(calls) {}
   std::u16string CommandText() override { return commandText_; }
-  Long WindowHandle() override { return kSaverWindow; }
+  Long hWnd() const override { return kSaverWindow; }
   void UnloadForm() override {
     calls_.push_back(kUnload);
     ++unloads;

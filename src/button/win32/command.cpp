@@ -73,7 +73,7 @@ void Command::SetScalePixels(bool pixels) {
 }
 
 Long Command::hDC() {
-  HDC dc = UserControl::hDC();
+  HDC dc = UserControl::dc();
   if (dc == nullptr) throw StepFailed{};
   return static_cast<Long>(reinterpret_cast<INT_PTR>(dc));
 }
@@ -109,9 +109,9 @@ void Command::HideLine(button::ButtonLine line) {
   }
 }
 
-Long Command::OwnHwnd() const {
+Long Command::hWnd() const {
   if (!exists()) throw StepFailed{};
-  return hWnd();
+  return UserControl::hWnd();
 }
 
 void Command::RaiseClick() {

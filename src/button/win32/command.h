@@ -96,8 +96,9 @@ class Command final : public forms::UserControl, private button::CommandHost {
   void HideLine(button::ButtonLine line) override;
   void SetTimerEnabled(bool enabled) override { TmrMouse.SetEnabled(enabled); }
   void SetTimerInterval(unsigned ms) override { TmrMouse.SetInterval(ms); }
-  Long OwnHwnd() const override;
-  Long ParentHwnd() const override { return ParentProperty("hWnd"); }
+  // Unlike the window's, an unreadable handle fails the step.
+  Long hWnd() const override;
+  Long ParenthWnd() const override { return ParentProperty("hWnd"); }
   FontDescription AmbientFont() const override { return UserControl::AmbientFont(); }
   void PropertyChanged(const char* name) override { UserControl::PropertyChanged(name); }
   void RaiseClick() override;

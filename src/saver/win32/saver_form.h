@@ -28,6 +28,9 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
 
   const saver::Storm& storm() const { return storm_; }
 
+  // The form's window handle, as leaving the saver hands it on.
+  Long hWnd() const override { return Form::hWnd(); }
+
  protected:
   // Load handler: snapshot, show, then the storm, which does not return while the saver runs.
   void OnLoad() override;
@@ -50,7 +53,6 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
 
   // saver::LeavingForm
   std::u16string CommandText() override;
-  Long WindowHandle() override { return hWnd(); }
   void UnloadForm() override { Unload(); }
 
   saver::Storm storm_;

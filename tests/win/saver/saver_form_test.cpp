@@ -174,7 +174,7 @@ TEST_F(SaverForm, TakesOneSnapshotOfTheDesktopBeforeItIsShown) {
                           ", 0, 0, 13369376)");
   EXPECT_FALSE(visibleDuringCopy);
 
-  const Pixels master = testing::ReadDc(s.Master.surface().Dc(), 0, 0, width, height);
+  const Pixels master = testing::ReadDc(s.Master.surface().dc(), 0, 0, width, height);
   EXPECT_EQ(testing::Difference(master, before), "");
   // Display shows that same bitmap, not a copy of it, and it is what the screen shows.
   EXPECT_EQ(s.Display.Picture(), s.Master.Image());

@@ -38,10 +38,10 @@ class SaverStorm : public ::testing::Test {
     ASSERT_EQ(width_, GetSystemMetrics(SM_CXSCREEN));
     // A snapshot in which every shifted copy shows: noise drawn into Master's back buffer, the
     // bitmap that Display shows as its picture.
-    testing::FillNoise(saver_->Master.surface().Dc(), width_, height_, 7);
+    testing::FillNoise(saver_->Master.surface().dc(), width_, height_, 7);
     InvalidateRect(saver_->Display.hwnd(), nullptr, FALSE);
     forms::Process::DoEvents();
-    snapshot_ = testing::ReadDc(saver_->Master.surface().Dc(), 0, 0, width_, height_);
+    snapshot_ = testing::ReadDc(saver_->Master.surface().dc(), 0, 0, width_, height_);
     ASSERT_EQ(ReadWindow(saver_->Display.hwnd()), snapshot_);
   }
 

@@ -199,12 +199,13 @@ void Form::SetWindowStateNormal() {
 }
 
 void Form::DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color) {
-  HDC dc = hDC();
+  HDC target = dc();
   HPEN pen = CreatePen(PS_SOLID, 1, color);
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, static_cast<int>(std::nearbyint(x1)), static_cast<int>(std::nearbyint(y1)), nullptr);
-  LineTo(dc, static_cast<int>(std::nearbyint(x2)), static_cast<int>(std::nearbyint(y2)));
-  SelectObject(dc, old);
+  HGDIOBJ old = SelectObject(target, pen);
+  MoveToEx(target, static_cast<int>(std::nearbyint(x1)), static_cast<int>(std::nearbyint(y1)),
+           nullptr);
+  LineTo(target, static_cast<int>(std::nearbyint(x2)), static_cast<int>(std::nearbyint(y2)));
+  SelectObject(target, old);
   DeleteObject(pen);
   if (surface_.autoRedraw()) InvalidateRect(hwnd(), nullptr, FALSE);
 }

@@ -60,7 +60,7 @@ class Form : public Window, public Container {
   void SetWindowStateNormal();
 
   Surface& surface() { return surface_; }
-  HDC hDC() { return surface_.Dc(); }
+  HDC dc() { return surface_.dc(); }
   // A line in pixels from (x1, y1) to (x2, y2) in the colour given, with a solid 1-pixel pen.
   void DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color);
 

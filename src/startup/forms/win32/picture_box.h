@@ -24,7 +24,7 @@ class PictureBox : public Control {
 
   void Create() override;
 
-  Long hDC() { return static_cast<Long>(reinterpret_cast<INT_PTR>(surface_.Dc())); }
+  Long hDC() { return static_cast<Long>(reinterpret_cast<INT_PTR>(surface_.dc())); }
   bool AutoRedraw() const { return surface_.autoRedraw(); }
   void SetAutoRedraw(bool on) { surface_.SetAutoRedraw(on); }
   const PicturePtr& Picture() const { return surface_.picture(); }

@@ -29,7 +29,7 @@ PicturePtr Surface::Image() {
   return picture_;
 }
 
-HDC Surface::Dc() {
+HDC Surface::dc() {
   if (autoRedraw_) {
     const PicturePtr& buffer = EnsureBuffer();
     if (buffer != nullptr) return buffer->dc();

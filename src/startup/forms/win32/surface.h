@@ -31,7 +31,7 @@ class Surface {
   PicturePtr Image();
 
   // Where drawing goes now: the back buffer's device context, or the window's own.
-  HDC Dc();
+  HDC dc();
 
   // Fills with the background colour and draws the picture again.
   void Clear();

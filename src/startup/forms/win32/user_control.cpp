@@ -155,13 +155,13 @@ void UserControl::Refresh() {
 void UserControl::PaintPicture(const Picture& picture, Single x, Single y, Single width,
                                Single height, Single srcX, Single srcY, Single srcWidth,
                                Single srcHeight) {
-  HDC dc = hDC();
-  if (dc == nullptr) throw StepFailed{};
+  HDC target = dc();
+  if (target == nullptr) throw StepFailed{};
   // The source is measured in the same scale as the destination.
-  SetStretchBltMode(dc, COLORONCOLOR);
-  if (!StretchBlt(dc, ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height), picture.dc(),
-                  ToPixelsX(srcX), ToPixelsY(srcY), ToPixelsX(srcWidth), ToPixelsY(srcHeight),
-                  SRCCOPY)) {
+  SetStretchBltMode(target, COLORONCOLOR);
+  if (!StretchBlt(target, ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height),
+                  picture.dc(), ToPixelsX(srcX), ToPixelsY(srcY), ToPixelsX(srcWidth),
+                  ToPixelsY(srcHeight), SRCCOPY)) {
     throw StepFailed{};
   }
   if (exists()) InvalidateRect(hwnd(), nullptr, FALSE);

@@ -41,7 +41,7 @@ class UserControl : public Control, public Container {
   Single ScaleWidth() const;
   Single ScaleHeight() const;
 
-  HDC hDC() { return surface_.Dc(); }
+  HDC dc() { return surface_.dc(); }
   // Clears the back buffer to the background colour.
   void Cls() { surface_.Clear(); }
   // Shows the back buffer (and the windowless controls over it) on the window now.

@@ -18,6 +18,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Handles are named by their type, in every class: hwnd() and dc() are the HWND and HDC that
+  // the toolkit's own Win32 calls take; hWnd() and hDC() are the same handles as Longs, the form
+  // in which the program's procedures pass them through the platform seam. Compound names keep
+  // the spelling of what they return (containerHwnd() an HWND, ParenthWnd() a Long).
   HWND hwnd() const { return hwnd_; }
   Long hWnd() const { return static_cast<Long>(reinterpret_cast<INT_PTR>(hwnd_)); }
   bool exists() const { return hwnd_ != nullptr; }
