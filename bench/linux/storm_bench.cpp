@@ -88,12 +88,12 @@ Round StormRate(x11::Connection& x, x11::StormWindow& storm, int passes) {
 }
 
 // The blocks that a storm round copies, worked out beforehand.
-std::vector<saver::BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {
+std::vector<BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {
   saver::Storm storm;
   storm.ScreenW = static_cast<Integer>(target.width);
   storm.ScreenH = static_cast<Integer>(target.height);
   saver::StartStorm(storm);
-  std::vector<saver::BlockCopy> blocks;
+  std::vector<BlockCopy> blocks;
   for (int i = 0; i < passes; ++i) {
     blocks.push_back(*saver::StormPass(storm).block);
     saver::CountPass(storm);
@@ -125,10 +125,9 @@ struct Bare {
   void Sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 };
 
-Round BareRate(Bare& bare, const x11::TargetWindow& target,
-               const std::vector<saver::BlockCopy>& blocks) {
+Round BareRate(Bare& bare, const x11::TargetWindow& target, const std::vector<BlockCopy>& blocks) {
   const auto start = Clock::now();
-  for (const saver::BlockCopy& b : blocks) {
+  for (const BlockCopy& b : blocks) {
     xcb_copy_area(bare.c, target.window, target.window, bare.gc, b.srcX, b.srcY, b.x, b.y, 128,
                   128);
     if (xcb_generic_event_t* event = xcb_poll_for_event(bare.c)) std::free(event);
@@ -162,7 +161,7 @@ void MeasurePasses() {
   std::vector<double> storms, bares, ratios, noise, stormBehind, bareBehind;
   for (int round = 0; round < kRounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
-    const std::vector<saver::BlockCopy> blocks = StormBlocks(*target, kPasses);
+    const std::vector<BlockCopy> blocks = StormBlocks(*target, kPasses);
     Round s, b;
     if (round % 2 == 1) b = BareRate(bare, *target, blocks);
     s = StormRate(*x, storm, kPasses);
@@ -175,7 +174,7 @@ void MeasurePasses() {
   }
   for (int round = 0; round < 11; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
-    const std::vector<saver::BlockCopy> blocks = StormBlocks(*target, kPasses);
+    const std::vector<BlockCopy> blocks = StormBlocks(*target, kPasses);
     const double first = BareRate(bare, *target, blocks).rate;
     noise.push_back(BareRate(bare, *target, blocks).rate / first);
   }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "startup/core/block_copy.h"
 #include "startup/core/numbers.h"
 
 namespace orvane::saver {
@@ -38,13 +39,6 @@ struct Storm {
   Integer ScatterPhase = 0;
 };
 
-// A block of Display copied onto Display itself.
-struct BlockCopy {
-  Integer x = 0, y = 0, width = 0, height = 0;  // destination
-  Integer srcX = 0, srcY = 0;
-  friend bool operator==(const BlockCopy&, const BlockCopy&) = default;
-};
-
 // Master's snapshot, from its corner (0, 0), copied onto Display.
 struct SnapshotCopy {
   Integer x = 0, y = 0, width = 0, height = 0;  // destination
@@ -55,7 +49,7 @@ struct SnapshotCopy {
 // sweep, Display's picture set to the clean snapshot followed by the pause.
 struct PassDrawing {
   std::optional<SnapshotCopy> snapshot;
-  std::optional<BlockCopy> block;
+  std::optional<BlockCopy> block;  // of Display onto Display itself
   bool sweepEnded = false;
 };
 

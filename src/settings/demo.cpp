@@ -33,8 +33,8 @@ void PickBlock(DemoState& state, Single displayWidth, Single displayHeight) {
 }
 
 BlockCopy PickedCopy(const DemoState& state) {
-  return BlockCopy{.destX = AddInteger(state.SrcX, state.DriftX),
-                   .destY = AddInteger(state.SrcY, state.DriftY),
+  return BlockCopy{.x = AddInteger(state.SrcX, state.DriftX),
+                   .y = AddInteger(state.SrcY, state.DriftY),
                    .width = state.BlockW,
                    .height = state.BlockH,
                    .srcX = state.SrcX,

@@ -3,6 +3,7 @@
 // smears leftward. One state struct, a start, and a pure pass.
 #pragma once
 
+#include "startup/core/block_copy.h"
 #include "startup/core/numbers.h"
 
 namespace orvane {
@@ -21,12 +22,6 @@ struct DemoState {
   Integer DriftY = 0;
 };
 
-// One block copy within the picture box, in pixels.
-struct BlockCopy {
-  Integer destX = 0, destY = 0, width = 0, height = 0, srcX = 0, srcY = 0;
-  friend bool operator==(const BlockCopy&, const BlockCopy&) = default;
-};
-
 // Sets the loop going: the constants, and the generator seeded from the time of day.
 void StartDemo(DemoState& state);
 
@@ -34,7 +29,7 @@ void StartDemo(DemoState& state);
 // by the caller on every pass. A pick that fails keeps its previous value.
 void PickBlock(DemoState& state, Single displayWidth, Single displayHeight);
 
-// Where the picked block goes; fails when a corner leaves the Integer range.
+// The picked block's copy within the picture box; fails when a corner leaves the Integer range.
 BlockCopy PickedCopy(const DemoState& state);
 
 }  // namespace orvane

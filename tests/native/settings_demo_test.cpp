@@ -96,13 +96,13 @@ TEST(Demo, BlocksOnlyMoveLeftAndNeverReachTheRightmostColumn) {
   for (int pass = 0; pass < 200000; ++pass) {
     PickBlock(state, 450, 262);
     const BlockCopy copy = PickedCopy(state);
-    ASSERT_LT(copy.destX, copy.srcX);
-    ASSERT_LE(std::abs(copy.destY - copy.srcY), 1);
+    ASSERT_LT(copy.x, copy.srcX);
+    ASSERT_LE(std::abs(copy.y - copy.srcY), 1);
     ASSERT_LE(copy.srcX + copy.width, 450);
     ASSERT_LE(copy.srcY + copy.height, 262);
-    rightmost = std::max(rightmost, copy.destX + copy.width - 1);
-    lowest = std::min<int>(lowest, copy.destY);
-    highest = std::max(highest, copy.destY + copy.height - 1);
+    rightmost = std::max(rightmost, copy.x + copy.width - 1);
+    lowest = std::min<int>(lowest, copy.y);
+    highest = std::max(highest, copy.y + copy.height - 1);
   }
   EXPECT_EQ(rightmost, 448);  // reached, and column 449 never written
   EXPECT_EQ(lowest, -1);

@@ -84,7 +84,7 @@ void StormWindow::Draw(const saver::SnapshotCopy& copy) {
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
-void StormWindow::Draw(const saver::BlockCopy& copy) {
+void StormWindow::Draw(const BlockCopy& copy) {
   if (copy.width <= 0 || copy.height <= 0) return;
   xcb_copy_area(x_.get(), target_.window, target_.window, gc_, copy.srcX, copy.srcY, copy.x, copy.y,
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));

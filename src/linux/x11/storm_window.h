@@ -48,7 +48,7 @@ class StormWindow {
  private:
   void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
   void Draw(const saver::SnapshotCopy& copy);
-  void Draw(const saver::BlockCopy& copy);
+  void Draw(const BlockCopy& copy);
   Ending EndFrame(FrameEnd end);
   Ending HandleEvents();
   Ending Check();

@@ -61,7 +61,7 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
   void Draw(const saver::SnapshotCopy& copy);
-  void Draw(const saver::BlockCopy& copy);
+  void Draw(const BlockCopy& copy);
   void ShowCleanSnapshot();
 };
 

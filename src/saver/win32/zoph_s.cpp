@@ -127,7 +127,7 @@ void Zoph_S::Draw(const saver::SnapshotCopy& copy) {
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
 }
 
-void Zoph_S::Draw(const saver::BlockCopy& copy) {
+void Zoph_S::Draw(const BlockCopy& copy) {
   const Long destination = Display.hDC();
   const Long source = Display.hDC();
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, copy.srcX, copy.srcY,

@@ -167,8 +167,8 @@ void Zoph_P::Timer1_Timer() {
     PickBlock(demo, Display.Width(), Display.Height());
     Step([&] {
       const BlockCopy block = PickedCopy(demo);
-      Api().BitBlt(Display.hDC(), block.destX, block.destY, block.width, block.height,
-                   Display.hDC(), block.srcX, block.srcY, kSrcCopy);
+      Api().BitBlt(Display.hDC(), block.x, block.y, block.width, block.height, Display.hDC(),
+                   block.srcX, block.srcY, kSrcCopy);
     });
     forms::Process::DoEvents();
   }

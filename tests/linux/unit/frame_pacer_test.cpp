@@ -5,7 +5,6 @@
 namespace orvane::hack {
 namespace {
 
-using saver::BlockCopy;
 using saver::PassDrawing;
 using saver::SnapshotCopy;
 

@@ -165,7 +165,7 @@ TEST_F(SaverStorm, TheLastSweepCopyLeavesAStripThatTheResetFills) {
     platform_.calls.clear();
 
     Pixels beforeReset, duringPause;
-    saver::BlockCopy block{};
+    BlockCopy block{};
     platform_.afterBitBlt = [&](Long destDc, Long srcDc) {
       if (destDc == srcDc) beforeReset = ReadWindow(saver_->Display.hwnd());
     };
