@@ -3,7 +3,7 @@
 #include "startup/core/random.h"
 #include "startup/core/steps.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 // Products are formed in floating point and only then rounded.
@@ -41,4 +41,4 @@ BlockCopy PickedCopy(const DemoState& state) {
                    .srcY = state.SrcY};
 }
 
-}  // namespace orvane
+}  // namespace orvane::settings

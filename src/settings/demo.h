@@ -6,7 +6,7 @@
 #include "startup/core/block_copy.h"
 #include "startup/core/numbers.h"
 
-namespace orvane {
+namespace orvane::settings {
 
 struct DemoState {
   Integer Running = 0;  // True while the loop runs; cleared by whatever ends the dialog
@@ -32,4 +32,4 @@ void PickBlock(DemoState& state, Single displayWidth, Single displayHeight);
 // The picked block's copy within the picture box; fails when a corner leaves the Integer range.
 BlockCopy PickedCopy(const DemoState& state);
 
-}  // namespace orvane
+}  // namespace orvane::settings

@@ -1,6 +1,6 @@
 #include "settings/placement.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 // The difference is a Single, rounded to a Long before the whole-number division.
@@ -21,4 +21,4 @@ Long DialogTop(Single screenHeight, Single formHeight) {
   return SpareShare(screenHeight, formHeight, 3);
 }
 
-}  // namespace orvane
+}  // namespace orvane::settings

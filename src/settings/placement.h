@@ -4,11 +4,11 @@
 
 #include "startup/core/numbers.h"
 
-namespace orvane {
+namespace orvane::settings {
 
 // (screen width − form width) / 2, the division truncating toward zero.
 Long DialogLeft(Single screenWidth, Single formWidth);
 // (screen height − form height) / 3, the division truncating toward zero.
 Long DialogTop(Single screenHeight, Single formHeight);
 
-}  // namespace orvane
+}  // namespace orvane::settings

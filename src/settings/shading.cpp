@@ -4,7 +4,7 @@
 
 #include "startup/core/steps.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 // A division by zero is an error, not an infinity.
@@ -35,4 +35,4 @@ void ShadeBackground(ShadingCanvas& canvas) {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::settings

@@ -4,7 +4,7 @@
 
 #include "startup/core/numbers.h"
 
-namespace orvane {
+namespace orvane::settings {
 
 // What the shading draws on: the form's client area in pixels.
 class ShadingCanvas {
@@ -22,4 +22,4 @@ Long ShadeColour(Integer grey);
 // is skipped: with a height of 0 the grey level cannot be computed and keeps its start value.
 void ShadeBackground(ShadingCanvas& canvas);
 
-}  // namespace orvane
+}  // namespace orvane::settings

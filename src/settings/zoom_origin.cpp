@@ -4,7 +4,7 @@
 #include "startup/platform/platform.h"
 #include "startup/zoph_b.h"
 
-namespace orvane {
+namespace orvane::settings {
 
 void TakeZoomOrigin() {
   Point at{};
@@ -17,4 +17,4 @@ void TakeZoomOrigin() {
   Step([&] { Zoph_B::ZoomOriginY = ToInteger(at.y); });
 }
 
-}  // namespace orvane
+}  // namespace orvane::settings

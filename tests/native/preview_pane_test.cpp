@@ -10,7 +10,7 @@
 #include "startup/core/steps.h"
 #include "startup/preview/preview_pane.h"
 
-namespace orvane {
+namespace orvane::preview {
 namespace {
 
 using testing::FakePlatform;
@@ -323,4 +323,4 @@ TEST(PreviewSetUp, SkipsAFailingStepAndGoesOn) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::preview

@@ -52,9 +52,9 @@ TEST(TwipsPerPixel, ThePreviewPaneKeepsItsHostsSizeAtEveryScaling) {
   for (const Scaling& s : kScalings) {
     const Single perPixel = TwipsPerPixelAt(s.dpi);
     for (const Long side : {152L, 112L, 200L, 333L}) {
-      const Integer twips = PaneTwips(40, 40 + side, perPixel);
+      const Integer twips = preview::PaneTwips(40, 40 + side, perPixel);
       EXPECT_EQ(twips, side * static_cast<Long>(perPixel)) << s.name << " " << side;
-      EXPECT_EQ(PaneImagePixels(twips, perPixel), static_cast<Single>(side)) << s.name;
+      EXPECT_EQ(preview::PaneImagePixels(twips, perPixel), static_cast<Single>(side)) << s.name;
     }
   }
 }

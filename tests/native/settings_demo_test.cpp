@@ -8,7 +8,7 @@
 #include "settings/demo.h"
 #include "startup/core/steps.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 constexpr Single kBelowOne = 0.99999994f;  // the largest Single under 1
@@ -137,4 +137,4 @@ TEST(Demo, ACornerOutsideTheIntegerRangeFailsTheCopy) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::settings

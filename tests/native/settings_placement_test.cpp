@@ -2,7 +2,7 @@
 
 #include "settings/placement.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 TEST(DialogPlacement, SpareRoomIsSplitWithTruncatingDivisions) {
@@ -30,4 +30,4 @@ TEST(DialogPlacement, TheDifferenceIsASingle) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::settings

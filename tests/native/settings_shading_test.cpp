@@ -5,7 +5,7 @@
 #include "settings/shading.h"
 #include "startup/core/steps.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 struct Line {
@@ -102,4 +102,4 @@ TEST(Shading, ColourOfAGreyLevel) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::settings

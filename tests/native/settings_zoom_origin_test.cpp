@@ -4,7 +4,7 @@
 #include "settings/zoom_origin.h"
 #include "startup/zoph_b.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 using testing::FakePlatform;
@@ -60,4 +60,4 @@ TEST(ZoomOrigin, TheZoomsUseThePointTakenAtLoad) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::settings

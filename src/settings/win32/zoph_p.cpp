@@ -51,7 +51,7 @@ std::string AnsiText(const std::wstring& text) {
 }
 
 // The shading's view of the form: its client area in pixels and its back buffer.
-class FormCanvas final : public ShadingCanvas {
+class FormCanvas final : public settings::ShadingCanvas {
  public:
   explicit FormCanvas(forms::Form& form) : form_(form) {}
   Single ScaleWidth() override { return form_.ScaleWidth(); }
@@ -125,12 +125,12 @@ forms::Label& Zoph_P::lbl(Integer index) {
 
 void Zoph_P::OnLoad() {
   Step([&] {
-    Move(static_cast<Single>(DialogLeft(forms::Screen::Width(), Width())),
-         static_cast<Single>(DialogTop(forms::Screen::Height(), Height())));
+    Move(static_cast<Single>(settings::DialogLeft(forms::Screen::Width(), Width())),
+         static_cast<Single>(settings::DialogTop(forms::Screen::Height(), Height())));
   });
   Step([&] { InitButtons(*this, True, True); });
   Step([&] { Timer1.SetEnabled(true); });
-  Step([&] { TakeZoomOrigin(); });
+  Step([&] { settings::TakeZoomOrigin(); });
   Step([&] { Zoph_B::ZoomOpen(hWnd()); });
   Step([&] { forms::Screen::SetMousePointer(forms::MousePointer::Default); });
 }
@@ -142,7 +142,7 @@ void Zoph_P::OnUnload() {
 
 void Zoph_P::OnResize() {
   FormCanvas canvas(*this);
-  ShadeBackground(canvas);
+  settings::ShadeBackground(canvas);
 }
 
 void Zoph_P::Cmd_Can_Click() {
@@ -162,11 +162,11 @@ void Zoph_P::Timer1_Timer() {
   Step([&] { Timer1.SetEnabled(false); });
   // Drawing now goes straight to the window, so every block shows at once.
   Step([&] { Display.SetAutoRedraw(false); });
-  StartDemo(demo);
+  settings::StartDemo(demo);
   while (demo.Running == True) {
-    PickBlock(demo, Display.Width(), Display.Height());
+    settings::PickBlock(demo, Display.Width(), Display.Height());
     Step([&] {
-      const BlockCopy block = PickedCopy(demo);
+      const BlockCopy block = settings::PickedCopy(demo);
       Api().BitBlt(Display.hDC(), block.x, block.y, block.width, block.height, Display.hDC(),
                    block.srcX, block.srcY, kSrcCopy);
     });

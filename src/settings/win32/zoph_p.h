@@ -27,7 +27,7 @@ class Zoph_P final : public forms::Form {
   forms::Label& lbl(Integer index);
 
   // The form's variables: Running and the demo's block and drift values.
-  DemoState demo;
+  settings::DemoState demo;
 
  protected:
   void OnLoad() override;

@@ -4,7 +4,7 @@
 #include "startup/core/steps.h"
 #include "startup/platform/platform.h"
 
-namespace orvane {
+namespace orvane::preview {
 
 Long PreviewHostHandle(std::u16string_view handleText) {
   return ToLong(LeadingNumber(handleText));
@@ -52,4 +52,4 @@ void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPer
   Step([&] { form.Show(); });
 }
 
-}  // namespace orvane
+}  // namespace orvane::preview

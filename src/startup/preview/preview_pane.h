@@ -7,7 +7,7 @@
 
 #include "startup/core/numbers.h"
 
-namespace orvane {
+namespace orvane::preview {
 
 // The host's handle in the handle text: its leading number rounded to a Long. A value outside
 // the Long range fails.
@@ -49,4 +49,4 @@ class PreviewForm {
 // a pane nobody can see would otherwise keep it alive with nobody to close it.
 void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPerPixel scale);
 
-}  // namespace orvane
+}  // namespace orvane::preview

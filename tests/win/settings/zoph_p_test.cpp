@@ -225,9 +225,10 @@ TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
   const Single width = static_cast<Single>(window.right - window.left) * tx;
   const Single height = static_cast<Single>(window.bottom - window.top) * ty;
   EXPECT_EQ(window.left,
-            PixelsOf(static_cast<Single>(DialogLeft(forms::Screen::Width(), width)), tx));
-  EXPECT_EQ(window.top,
-            PixelsOf(static_cast<Single>(DialogTop(forms::Screen::Height(), height)), ty));
+            PixelsOf(static_cast<Single>(settings::DialogLeft(forms::Screen::Width(), width)), tx));
+  EXPECT_EQ(
+      window.top,
+      PixelsOf(static_cast<Single>(settings::DialogTop(forms::Screen::Height(), height)), ty));
 
   EXPECT_EQ(Zoph_B::ZoomOriginX, 100);
   EXPECT_EQ(Zoph_B::ZoomOriginY, 200);

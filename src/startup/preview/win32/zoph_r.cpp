@@ -41,7 +41,7 @@ class Zoph_R final : public forms::Form {
 };
 
 // The set-up's view of the form.
-class PaneOf final : public PreviewForm {
+class PaneOf final : public preview::PreviewForm {
  public:
   explicit PaneOf(Zoph_R& form) : form_(form) {}
   void Load() override { form_.Load(); }
@@ -67,8 +67,9 @@ void SetUpPreviewPane(std::u16string_view handleText) {
   static std::unique_ptr<Zoph_R> pane;
   pane = std::make_unique<Zoph_R>();
   PaneOf view(*pane);
-  RunPreviewSetUp(handleText, view,
-                  TwipsPerPixel{forms::Screen::TwipsPerPixelX(), forms::Screen::TwipsPerPixelY()});
+  preview::RunPreviewSetUp(
+      handleText, view,
+      preview::TwipsPerPixel{forms::Screen::TwipsPerPixelX(), forms::Screen::TwipsPerPixelY()});
 }
 
 }  // namespace orvane
