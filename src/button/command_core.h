@@ -14,6 +14,13 @@ namespace orvane::button {
 
 inline constexpr unsigned kHoverPollMs = 100;
 
+// The values of ButtonState: where hover and focus have left the button.
+inline constexpr Byte kStateBeforeInitialize = 0;
+inline constexpr Byte kStateNormal = 1;
+inline constexpr Byte kStateHovered = 2;
+inline constexpr Byte kStateFocused = 3;
+inline constexpr Byte kStateFocusedHovered = 4;
+
 class CommandCore {
  public:
   explicit CommandCore(CommandHost& host) : host_(host) {}
@@ -67,7 +74,7 @@ class CommandCore {
   CommandHost& host_;
   Boolean enabled_ = False;
   Byte firstRun_ = 0;
-  Byte buttonState_ = 0;
+  Byte buttonState_ = kStateBeforeInitialize;
   Boolean mouseIsDown_ = False;
   Boolean gradientHot_ = False;
   std::array<TriVertex, 2> gradientVertices_{};

@@ -11,19 +11,19 @@ constexpr int kLeftButton = 1;
 }  // namespace
 
 void CommandCore::Initialize() {
-  Step([&] { buttonState_ = 1; });
+  Step([&] { buttonState_ = kStateNormal; });
   Step([&] { host_.SetTimerEnabled(true); });
   Step([&] { host_.SetTimerInterval(kHoverPollMs); });
 }
 
 void CommandCore::OnMouseMove(int, int, Single, Single) {
   if (Disabled()) return;
-  if (buttonState_ == 1) {
-    buttonState_ = 2;
+  if (buttonState_ == kStateNormal) {
+    buttonState_ = kStateHovered;
     Step([&] { PaintSkin(Skin::HighLight); });
   }
-  if (buttonState_ == 3 && mouseIsDown_ == False) {
-    buttonState_ = 4;
+  if (buttonState_ == kStateFocused && mouseIsDown_ == False) {
+    buttonState_ = kStateFocusedHovered;
     Step([&] { PaintSkin(Skin::HighLightSelect); });
   }
 }
@@ -40,43 +40,43 @@ void CommandCore::OnMouseUp(int button, int, Single, Single) {
   if (Disabled()) return;
   if (button == kLeftButton) {
     mouseIsDown_ = False;
-    if (buttonState_ == 2) {
+    if (buttonState_ == kStateHovered) {
       Step([&] { PaintSkin(Skin::Normal); });
-    } else if (buttonState_ == 4) {
+    } else if (buttonState_ == kStateFocusedHovered) {
       Step([&] { PaintSkin(Skin::HighLightSelect); });
     }
   }
   // Any button: a release that is not judged outside (state 3) is a click.
-  if (buttonState_ != 3 && enabled_ != False) Step([&] { host_.RaiseClick(); });
+  if (buttonState_ != kStateFocused && enabled_ != False) Step([&] { host_.RaiseClick(); });
 }
 
 void CommandCore::OnGotFocus() {
   if (Disabled()) return;
-  if (buttonState_ != 2) {
-    buttonState_ = 3;
+  if (buttonState_ != kStateHovered) {
+    buttonState_ = kStateFocused;
     Step([&] { PaintSkin(Skin::Selected); });
   }
-  if (buttonState_ == 2) {
-    buttonState_ = 4;
+  if (buttonState_ == kStateHovered) {
+    buttonState_ = kStateFocusedHovered;
     Step([&] { PaintSkin(Skin::Pressed); });
   }
 }
 
 void CommandCore::OnLostFocus() {
   if (Disabled()) return;
-  if (buttonState_ != 1) {
-    buttonState_ = 1;
+  if (buttonState_ != kStateNormal) {
+    buttonState_ = kStateNormal;
     Step([&] { PaintSkin(Skin::Normal); });
   }
 }
 
 void CommandCore::LeaveHover() {
   if (Disabled()) return;
-  if (buttonState_ == 2) {
-    buttonState_ = 1;
+  if (buttonState_ == kStateHovered) {
+    buttonState_ = kStateNormal;
     Step([&] { PaintSkin(Skin::Normal); });
-  } else if (buttonState_ == 4) {
-    buttonState_ = 3;
+  } else if (buttonState_ == kStateFocusedHovered) {
+    buttonState_ = kStateFocused;
     Step([&] { PaintSkin(Skin::Selected); });
   }
 }

@@ -8,11 +8,11 @@ namespace orvane::button {
 
 void CommandCore::PaintSkin(Skin skin) {
   Step([&] {
-    if (buttonState_ == 1) {
+    if (buttonState_ == kStateNormal) {
       gradientHot_ = False;
-    } else if (buttonState_ == 2) {
+    } else if (buttonState_ == kStateHovered) {
       gradientHot_ = True;
-    } else if (buttonState_ == 3) {
+    } else if (buttonState_ == kStateFocused) {
       gradientHot_ = False;
     }
   });

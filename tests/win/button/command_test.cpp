@@ -190,17 +190,17 @@ TEST(CommandPixels, EachSkinOverTheGradient) {
   // The pointer rests on the button, so the hover timer keeps the hover while pictures are taken.
   MoveOver(form, kLeft + 5, kTop + 5);
   SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  EXPECT_EQ(form.button.core().buttonState(), 2);
+  EXPECT_EQ(form.button.core().buttonState(), button::kStateHovered);
   ExpectSkin(Grab(form.hwnd()), Skin::HighLight, true);
   SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // focus, then press
-  EXPECT_EQ(form.button.core().buttonState(), 4);
+  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocusedHovered);
   ExpectSkin(Grab(form.hwnd()), Skin::Pressed, true);
   SendMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(clicks, 1);
   ExpectSkin(Grab(form.hwnd()), Skin::HighLightSelect, true);
   MoveOver(form, 150, 80);
   Pump(250);  // the pointer is over the form: the next tick ends the hover
-  EXPECT_EQ(form.button.core().buttonState(), 3);
+  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocused);
   ExpectSkin(Grab(form.hwnd()), Skin::Selected, false);
   form.button.SetEnabled(False);
   ExpectSkin(Grab(form.hwnd()), Skin::Disable, false);
@@ -294,19 +294,20 @@ TEST(CommandInput, PointerAndButtons) {
   Pump(150);
   MoveOver(form, kLeft + 40, kTop + 12);  // on the caption text
   Pump(250);
-  EXPECT_EQ(form.button.core().buttonState(), 2) << "the caption counts as the button";
+  EXPECT_EQ(form.button.core().buttonState(), button::kStateHovered)
+      << "the caption counts as the button";
   MoveOver(form, kLeft + 5, kTop + 8);  // on the caption's box: it passes its events on
   Pump(50);
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   Pump(50);
-  EXPECT_EQ(form.button.core().buttonState(), 4);
+  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocusedHovered);
   EXPECT_EQ(form.button.core().mouseIsDown(), True);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   Pump(50);
   EXPECT_EQ(clicks, 1);
   MoveOver(form, 150, 80);
   Pump(250);
-  EXPECT_EQ(form.button.core().buttonState(), 3);
+  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocused);
 
   // Press on the frame (outside the caption), drag out past a tick, release outside: no click.
   MoveOver(form, kLeft + 5, kTop + 2);

@@ -148,7 +148,7 @@ TEST_F(SettingsDialog, LayoutAsDesigned) {
   EXPECT_EQ(exit.core().firstRun(), 1);
   EXPECT_EQ(exit.Visible(), 255);
   EXPECT_EQ(exit.FontColour(), 0);
-  EXPECT_EQ(exit.core().buttonState(), 1);  // Initialize ran in the load handler
+  EXPECT_EQ(exit.core().buttonState(), button::kStateNormal);  // Initialize ran in the load handler
 }
 
 TEST_F(SettingsDialog, TheFontsAreAJapaneseGothic) {
@@ -198,11 +198,12 @@ TEST_F(SettingsDialog, InitButtonsWalksEveryCommand) {
     Byte state;
   };
   const Case cases[] = {
-      {False, True, True, 0},  // enabled, not initialised
-      {False, False, False, 0},
-      {False, 1, False, 0},  // only True enables
-      {False, True, True, 0},
-      {True, False, True, 1},  // Initialize: the normal state, whatever enable says
+      {False, True, True, button::kStateBeforeInitialize},  // enabled, not initialised
+      {False, False, False, button::kStateBeforeInitialize},
+      {False, 1, False, button::kStateBeforeInitialize},  // only True enables
+      {False, True, True, button::kStateBeforeInitialize},
+      // Initialize: the normal state, whatever enable says.
+      {True, False, True, button::kStateNormal},
   };
   for (const Case& c : cases) {
     InitButtons(buttons, c.initialise, c.enable);
