@@ -19,24 +19,24 @@ inline constexpr unsigned kSweepPauseMilliseconds = 100;
 
 // The form-level variables of the saver, in their order of declaration; all 0 at first.
 struct Storm {
-  Integer Running = 0;
-  Integer SpreadX = 0;
-  Integer SpreadY = 0;
-  Integer BiasX = 0;
-  Integer BiasY = 0;
-  Integer BlockW = 0;
-  Integer BlockH = 0;
-  Integer SrcX = 0;
-  Integer SrcY = 0;
-  Integer DriftX = 0;
-  Integer DriftY = 0;
-  Integer SweepX = 0;
-  Integer PassCount = 0;
-  Integer ScreenW = 0;
-  Integer ScreenH = 0;
-  Integer Direction = 0;
-  Integer SweepCount = 0;
-  Integer ScatterPhase = 0;
+  Integer Running = 0;       // True while the storm runs; leaving the saver clears it
+  Integer SpreadX = 0;       // factor of the horizontal drift, 6 or -6: its sign is the wind's
+  Integer SpreadY = 0;       // factor of the vertical drift, 2
+  Integer BiasX = 0;         // subtracted in the horizontal drift, 1
+  Integer BiasY = 0;         // subtracted in the vertical drift, 1
+  Integer BlockW = 0;        // width of the copied block, 128 pixels
+  Integer BlockH = 0;        // height of the copied block, 128 pixels
+  Integer SrcX = 0;          // left edge of the block's source in Display, new each pass
+  Integer SrcY = 0;          // top edge of the block's source in Display, new each pass
+  Integer DriftX = 0;        // across from the block's source to its destination, each pass
+  Integer DriftY = 0;        // down from the block's source to its destination, each pass
+  Integer SweepX = 0;        // where the clean snapshot has come to in a sweep, in pixels
+  Integer PassCount = 0;     // passes of the phase so far; a scatter phase ends past 30000
+  Integer ScreenW = 0;       // width of the screen and of Display, in pixels
+  Integer ScreenH = 0;       // height of the screen and of Display, in pixels
+  Integer Direction = 0;     // 0: wind to the right, sweeps from the right edge; 1: the reverse
+  Integer SweepCount = 0;    // sweeps since the wind last changed, 0 to 3
+  Integer ScatterPhase = 0;  // True in the scatter phase, False in the sweep phase
 };
 
 // Master's snapshot, from its corner (0, 0), copied onto Display.
