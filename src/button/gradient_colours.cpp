@@ -10,7 +10,9 @@
 namespace orvane::button {
 namespace {
 
-Double NumberIn(std::string_view text) {
+// A number read as the stored properties' texts are: wide, "&H" numbers allowed. The wide
+// reader is in the program anyway; a narrow one would add its own copy.
+Double NumberIn(std::wstring_view text) {
   const std::optional<Double> number = ReadNumber(text, HexNumbers::Allowed);
   if (!number) throw StepFailed{};
   return *number;
@@ -28,15 +30,15 @@ std::uint32_t Bits(Double number) {
 
 Channels ReadGradientColour(std::string_view text) {
   // The value written as at least six hexadecimal digits, of which the first three pairs count.
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string digits;
-  for (std::uint32_t v = Bits(NumberIn(text)); v != 0; v /= 16) {
+  static const wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring digits;
+  for (std::uint32_t v = Bits(NumberIn(std::wstring(text.begin(), text.end()))); v != 0; v /= 16) {
     digits.insert(digits.begin(), kDigits[v % 16]);
   }
-  while (digits.size() < 6) digits.insert(digits.begin(), '0');
+  while (digits.size() < 6) digits.insert(digits.begin(), L'0');
   // A pair is the high byte of its channel: "&H", the pair and "00" read as a number.
   auto channel = [&](std::size_t at) {
-    return static_cast<std::uint16_t>(NumberIn("&H" + digits.substr(at, 2) + "00"));
+    return static_cast<std::uint16_t>(NumberIn(L"&H" + digits.substr(at, 2) + L"00"));
   };
   return Channels{channel(0), channel(2), channel(4)};
 }
