@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "full_screen_window.h"
+#include "measure.h"
 #include "startup/forms/win32/process.h"
 #include "startup/platform/platform.h"
 #include "startup/platform/win32/platform_win32.h"
@@ -24,19 +25,6 @@
 
 namespace orvane::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // --- passes per second, in this process, on the saver's own window ---------------------------
 

@@ -24,6 +24,7 @@
 #include "linux/x11/desktop_snapshot.h"
 #include "linux/x11/storm_window.h"
 #include "linux/x11/target_window.h"
+#include "measure.h"
 #include "saver/storm.h"
 #include "startup/core/random.h"
 
@@ -32,18 +33,9 @@ extern char** environ;
 namespace orvane::hack::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using orvane::bench::Clock;
+using orvane::bench::Median;
+using orvane::bench::Seconds;
 
 struct Spread {
   double median, low, high;  // the middle half between low and high
