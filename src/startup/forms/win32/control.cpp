@@ -26,23 +26,19 @@ void Container::StopTimers() {
   }
 }
 
-Control::Control(Container& container, std::string name)
-    : container_(container), name_(std::move(name)) {
-  container_.AddControl(this);
+Control::Control(Container& container, std::string name) : Placement(container, std::move(name)) {
+  container.AddControl(this);
 }
 
 Control::~Control() {
-  container_.RemoveControl(this);
+  container().RemoveControl(this);
 }
 
 void Control::Move(Single left, Single top, Single width, Single height) {
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
+  SetPlace(left, top, width, height);
   if (exists()) {
-    MoveWindow(hwnd(), container_.ToPixelsX(left), container_.ToPixelsY(top),
-               container_.ToPixelsX(width), container_.ToPixelsY(height), TRUE);
+    MoveWindow(hwnd(), container().ToPixelsX(left), container().ToPixelsY(top),
+               container().ToPixelsX(width), container().ToPixelsY(height), TRUE);
   }
 }
 
@@ -55,11 +51,11 @@ Window::Creation Control::ChildCreation(const wchar_t* className) const {
   Creation c;
   c.className = className;
   c.style = WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0);
-  c.x = container_.ToPixelsX(left_);
-  c.y = container_.ToPixelsY(top_);
-  c.width = container_.ToPixelsX(width_);
-  c.height = container_.ToPixelsY(height_);
-  c.parent = container_.containerHwnd();
+  c.x = container().ToPixelsX(Left());
+  c.y = container().ToPixelsY(Top());
+  c.width = container().ToPixelsX(Width());
+  c.height = container().ToPixelsY(Height());
+  c.parent = container().containerHwnd();
   return c;
 }
 
@@ -68,7 +64,7 @@ LRESULT Control::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CHAR:
-      container_.OnChildKey(msg, wParam, lParam);
+      container().OnChildKey(msg, wParam, lParam);
       break;
     default:
       break;

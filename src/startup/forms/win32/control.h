@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "startup/forms/win32/font.h"
+#include "startup/forms/win32/placement.h"
 #include "startup/forms/win32/window.h"
 #include "startup/forms/win32/windowless.h"
 
@@ -53,24 +54,13 @@ class Container {
   WindowlessList windowless_;
 };
 
-class Control : public Window {
+class Control : public Window, public Placement<Control> {
  public:
   Control(Container& container, std::string name);
   ~Control() override;
 
-  const std::string& name() const { return name_; }
-  Container& container() const { return container_; }
-
-  Single Left() const { return left_; }
-  Single Top() const { return top_; }
-  Single Width() const { return width_; }
-  Single Height() const { return height_; }
-  void SetLeft(Single value) { Move(value, top_, width_, height_); }
-  void SetTop(Single value) { Move(left_, value, width_, height_); }
-  void SetWidth(Single value) { Move(left_, top_, value, height_); }
-  void SetHeight(Single value) { Move(left_, top_, width_, value); }
+  using Placement::Move;
   void Move(Single left, Single top, Single width, Single height);
-  void Move(Single left, Single top) { Move(left, top, width_, height_); }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
@@ -83,9 +73,6 @@ class Control : public Window {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  Container& container_;
-  std::string name_;
-  Single left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
 };
 

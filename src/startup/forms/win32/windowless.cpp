@@ -43,21 +43,18 @@ std::optional<MouseMessage> ReadMouseMessage(UINT msg) {
 }
 
 Windowless::Windowless(Container& container, std::string name)
-    : container_(container), name_(std::move(name)) {
-  container_.windowless().Add(this);
+    : Placement(container, std::move(name)) {
+  container.windowless().Add(this);
 }
 
 Windowless::~Windowless() {
   Invalidate();
-  container_.windowless().Remove(this);
+  container().windowless().Remove(this);
 }
 
 void Windowless::Move(Single left, Single top, Single width, Single height) {
   Invalidate();
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
+  SetPlace(left, top, width, height);
   Invalidate();
 }
 
@@ -74,13 +71,13 @@ void Windowless::SetEnabled(bool enabled) {
 }
 
 RECT Windowless::Bounds() const {
-  const int x = container_.ToPixelsX(left_);
-  const int y = container_.ToPixelsY(top_);
-  return RECT{x, y, x + container_.ToPixelsX(width_), y + container_.ToPixelsY(height_)};
+  const int x = container().ToPixelsX(Left());
+  const int y = container().ToPixelsY(Top());
+  return RECT{x, y, x + container().ToPixelsX(Width()), y + container().ToPixelsY(Height())};
 }
 
 void Windowless::Invalidate() const {
-  HWND hwnd = container_.containerHwnd();
+  HWND hwnd = container().containerHwnd();
   if (hwnd == nullptr) return;
   const RECT area = PaintArea();
   InvalidateRect(hwnd, &area, FALSE);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "startup/core/numbers.h"
+#include "startup/forms/win32/placement.h"
 
 namespace orvane::forms {
 
@@ -46,26 +47,15 @@ int ButtonsHeld(WPARAM wParam);
 // The shift state of a mouse message's key flags.
 int ShiftOf(WPARAM wParam);
 
-class Windowless {
+class Windowless : public Placement<Windowless> {
  public:
   Windowless(Container& container, std::string name);
   virtual ~Windowless();
   Windowless(const Windowless&) = delete;
   Windowless& operator=(const Windowless&) = delete;
 
-  const std::string& name() const { return name_; }
-  Container& container() const { return container_; }
-
-  Single Left() const { return left_; }
-  Single Top() const { return top_; }
-  Single Width() const { return width_; }
-  Single Height() const { return height_; }
-  void SetLeft(Single value) { Move(value, top_, width_, height_); }
-  void SetTop(Single value) { Move(left_, value, width_, height_); }
-  void SetWidth(Single value) { Move(left_, top_, value, height_); }
-  void SetHeight(Single value) { Move(left_, top_, width_, value); }
+  using Placement::Move;
   void Move(Single left, Single top, Single width, Single height);
-  void Move(Single left, Single top) { Move(left, top, width_, height_); }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
@@ -95,9 +85,6 @@ class Windowless {
   virtual RECT PaintArea() const { return Bounds(); }
 
  private:
-  Container& container_;
-  std::string name_;
-  Single left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;
 };
