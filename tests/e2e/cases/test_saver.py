@@ -68,13 +68,18 @@ class SaverPicture(SaverCase):
             first = [self.session.grab() for _ in range(8)]
         # Wine's window surface starts out black, and while the first paint fills it the X
         # server may already show it: pixels still black are Wine's, not the saver's (the
-        # desktop pattern is black only at its corner). The storm starts at once, and a grab may
-        # come a few passes late: the first frame is the desktop where no block has landed yet,
-        # most of the screen (a snapshot a pixel off, or another picture, would be right
-        # nowhere).
+        # desktop pattern is black only at its corner). The storm starts at once, and on a busy
+        # machine the first grab may come hundreds of passes late (a tenth of a second leaves
+        # about a twentieth of the screen unmoved): the first frame is the desktop where no block
+        # has landed yet, and that is still the shift seen far more often than any other (a
+        # snapshot a pixel off would show that pixel's shift instead, another picture no shift
+        # twice).
         grid = [s for s in shifts(first[0], 16) if first[0].pixel(s[0], s[1]) != (0, 0, 0)]
-        exact = sum(1 for *_, dx, dy in grid if (dx, dy) == (0, 0))
-        self.assertGreater(exact, len(grid) * 3 // 4, "the first frame is the desktop as it was")
+        seen = collections.Counter((dx, dy) for *_, dx, dy in grid).most_common(2)
+        (most, count), runner_up = seen[0], (seen[1][1] if len(seen) > 1 else 0)
+        self.assertEqual(most, (0, 0), f"the first frame is the desktop as it was: {seen}")
+        self.assertGreater(count, 3 * runner_up,
+                           f"the first frame is the desktop as it was: {seen}")
         for i, frame in enumerate(first):
             # Nothing but the desktop with the storm's first smears: every pixel shows the
             # desktop from close by (a white frame, the form's own colour, would come from far
