@@ -6,20 +6,9 @@ import collections
 import time
 
 from harness import E2ECase, smoke, wait_for
-from harness.frame import pattern_position
+from harness.frame import pattern_position, shifts
 
 SAVER = "Orvane_main"
-
-
-def shifts(frame, step):
-    """(x, y, dx, dy) on a grid of the frame: how far the desktop pixel shown at (x, y) is from
-    its own place on the desktop picture (desktop_pattern gives every pixel its own colour)."""
-    result = []
-    for y in range(0, frame.height, step):
-        for x in range(0, frame.width, step):
-            px, py = pattern_position(frame.pixel(x, y))
-            result.append((x, y, x - px, y - py))
-    return result
 
 
 class SaverCase(E2ECase):

@@ -176,6 +176,17 @@ def pattern_position(rgb):
     return ((b >> 4) << 8) | r, ((b & 0x0F) << 8) | g
 
 
+def shifts(frame, step, top=0):
+    """(x, y, dx, dy) on a grid of the frame: how far the desktop pixel shown at (x, y) is from
+    its own place on desktop_pattern(). top is the frame's row on the screen, for a strip."""
+    result = []
+    for y in range(0, frame.height, step):
+        for x in range(0, frame.width, step):
+            px, py = pattern_position(frame.pixel(x, y))
+            result.append((x, top + y, x - px, top + y - py))
+    return result
+
+
 def _pack(rgb):
     r, g, b = rgb
     return (r << 16) | (g << 8) | b

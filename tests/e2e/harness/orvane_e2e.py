@@ -18,7 +18,6 @@ import atexit
 import contextlib
 import json
 import os
-import queue
 import select
 import shutil
 import signal
@@ -29,6 +28,7 @@ import threading
 import time
 
 from .frame import desktop_pattern
+from .program import Program
 from .xlib import MapWatch, XDisplay
 
 REPO_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -48,24 +48,11 @@ def wait_for(condition, timeout, interval=0.02):
         time.sleep(interval)
 
 
-class WineProcess:
-    """A Windows program started in the Session's prefix."""
+class WineProcess(Program):
+    """A Windows program started in the Session's prefix; what it prints on stdout is read."""
 
     def __init__(self, popen, args):
-        self._popen = popen
-        self.args = args
-        self._lines = None
-        if popen.stdout is not None:
-            self._lines = queue.Queue()
-            threading.Thread(target=self._read_lines, daemon=True).start()
-
-    @property
-    def pid(self):
-        return self._popen.pid
-
-    @property
-    def is_running(self):
-        return self._popen.poll() is None
+        super().__init__(popen, args, popen.stdout)
 
     @property
     def exit_code(self):
@@ -78,18 +65,6 @@ class WineProcess:
             return self._popen.wait(timeout)
         except subprocess.TimeoutExpired:
             raise TimeoutError(f"{self.args} still runs after {timeout} s") from None
-
-    def kill(self):
-        if self.is_running:
-            self._popen.kill()
-        self._popen.wait()
-
-    def next_line(self, timeout):
-        """The next line the program printed (without its end), None after timeout or at its end."""
-        try:
-            return self._lines.get(timeout=timeout)
-        except queue.Empty:
-            return None
 
     def next_json(self, timeout):
         """The next printed line that is a JSON object, None after timeout or at the end."""
@@ -104,11 +79,6 @@ class WineProcess:
                 continue
             if isinstance(value, dict):
                 return value
-
-    def _read_lines(self):
-        for line in self._popen.stdout:
-            self._lines.put(line.rstrip("\r\n"))
-        self._lines.put(None)
 
     def __repr__(self):
         state = "running" if self.is_running else f"ended with {self.exit_code}"

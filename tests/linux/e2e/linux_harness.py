@@ -4,21 +4,20 @@ XScreenSaver or a user would, and what its window shows. Reuses the Windows case
 Xvfb and removes the folders should this Python process be killed outright."""
 
 import os
-import queue
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
-from harness.frame import Frame, desktop_pattern, pattern_position  # noqa: E402,F401
-from harness.orvane_e2e import start_xvfb  # noqa: E402
+from harness.frame import Frame, desktop_pattern, pattern_position, shifts  # noqa: E402,F401
+from harness.orvane_e2e import start_xvfb, wait_for  # noqa: E402,F401
+from harness.program import Program  # noqa: E402
 from harness.xlib import XDisplay  # noqa: E402
 
 GETIMAGE_DIR = "/usr/libexec/xscreensaver"  # where Debian keeps xscreensaver-getimage
@@ -84,39 +83,15 @@ class PrivateDisplay:
             self._reaper = None
 
 
-class Orvane:
+class Orvane(Program):
     """One orvane process; its stderr lines are kept (lines) and can be waited for."""
 
     def __init__(self, program, args, env, path=PLAIN_PATH):
         env = dict(env, PATH=path)
-        self.args = [program, *[str(a) for a in args]]
-        self._popen = subprocess.Popen(self.args, env=env, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = []
-        self._new = queue.Queue()
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
-
-    def _read(self):
-        for line in self._popen.stderr:
-            self.lines.append(line.rstrip("\n"))
-            self._new.put(line.rstrip("\n"))
-        self._new.put(None)
-
-    @property
-    def pid(self):
-        return self._popen.pid
-
-    @property
-    def running(self):
-        return self._popen.poll() is None
-
-    def next_line(self, timeout):
-        """The next stderr line, None after timeout or at the end."""
-        try:
-            return self._new.get(timeout=timeout)
-        except queue.Empty:
-            return None
+        args = [program, *[str(a) for a in args]]
+        popen = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        super().__init__(popen, args, popen.stderr)
 
     def wait(self, timeout):
         """The exit code, once all it printed is in lines; None when it still runs after timeout
@@ -125,48 +100,19 @@ class Orvane:
             code = self._popen.wait(timeout)
         except subprocess.TimeoutExpired:
             return None
-        self._reader.join(10)
+        self._read_to_the_end(10)
         return code
 
     def terminate(self, timeout=10):
         """SIGTERM, as XScreenSaver ends a hack; (exit code or None, seconds to the exit)."""
         started = time.monotonic()
-        if self.running:
+        if self.is_running:
             self._popen.send_signal(signal.SIGTERM)
         code = self.wait(timeout)
         return code, time.monotonic() - started
-
-    def kill(self):
-        if self.running:
-            self._popen.kill()
-        self._popen.wait()
 
     def stderr_besides_rates(self):
         """What it printed on stderr other than its --fps lines."""
         self.wait(5)
         return [line for line in self.lines if not line.startswith("orvane: ") or
                 "passes/s" not in line]
-
-
-def shifts(frame, step, top=0):
-    """(x, y, dx, dy) on a grid of the frame: how far the desktop pixel shown at (x, y) is from
-    its own place on desktop_pattern() (every pixel there has its own colour)."""
-    result = []
-    for y in range(0, frame.height, step):
-        for x in range(0, frame.width, step):
-            px, py = pattern_position(frame.pixel(x, y))
-            result.append((x, top + y, x - px, top + y - py))
-    return result
-
-
-def wait_until(check, timeout, interval=0.0):
-    """check()'s first true result within timeout seconds, else None."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            return None
-        if interval:
-            time.sleep(interval)

@@ -15,7 +15,7 @@ import time
 import unittest
 
 from linux_case import LinuxCase, build_dir
-from linux_harness import shifts, wait_until
+from linux_harness import shifts, wait_for
 
 SETTINGS = """\
 mode:		one
@@ -67,7 +67,7 @@ class UnderTheDaemon(LinuxCase):
                                        stdin=subprocess.DEVNULL, stdout=self.log,
                                        stderr=subprocess.STDOUT)
         self.addCleanup(self.end_daemon)
-        self.assertTrue(wait_until(lambda: self.command("-time").returncode == 0, 60, 0.1),
+        self.assertTrue(wait_for(lambda: self.command("-time").returncode == 0, 60, 0.1),
                         f"the daemon did not come up: {self.daemon_log()}")
 
     def as_user(self, command):
@@ -127,13 +127,13 @@ class UnderTheDaemon(LinuxCase):
         """-activate; the id of the orvane it started, once the screen is blanked."""
         result = self.command("-activate")
         self.assertEqual(result.returncode, 0, result.stderr)
-        pids = wait_until(self.hacks, 60, 0.05)
+        pids = wait_for(self.hacks, 60, 0.05)
         self.assertTrue(pids, f"no orvane started: {self.daemon_log()}")
         if self.user is not None:
             with open(f"/proc/{pids[0]}/status") as f:
                 uid = next(line.split()[1] for line in f if line.startswith("Uid:"))
             self.assertEqual(int(uid), pwd.getpwnam(self.user).pw_uid)
-        self.assertTrue(wait_until(self.blanked, 60, 0.05), "the screen was never blanked")
+        self.assertTrue(wait_for(self.blanked, 60, 0.05), "the screen was never blanked")
         return pids[0]
 
     def storm(self, settled):
@@ -147,7 +147,7 @@ class UnderTheDaemon(LinuxCase):
             moved = [(dx, dy) for _, _, dx, dy in grid if (dx, dy) != (0, 0)]
             return (frame, grid, moved) if moved and settled(moved, grid) else None
 
-        found = wait_until(smeared, 60)
+        found = wait_for(smeared, 60)
         self.assertIsNotNone(found, "the storm never showed")
         frame, grid, moved = found
         self.assertNotEqual(frame.pixels, desktop.pixels)
@@ -162,9 +162,9 @@ class UnderTheDaemon(LinuxCase):
         desktop = self.display.desktop
         result = self.command("-deactivate")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertTrue(wait_until(lambda: not self.hacks(), 30, 0.05), "orvane still runs")
-        self.assertTrue(wait_until(lambda: not self.blanked(), 30, 0.05), "still blanked")
-        self.assertTrue(wait_until(lambda: self.display.grab().pixels == desktop.pixels, 30),
+        self.assertTrue(wait_for(lambda: not self.hacks(), 30, 0.05), "orvane still runs")
+        self.assertTrue(wait_for(lambda: not self.blanked(), 30, 0.05), "still blanked")
+        self.assertTrue(wait_for(lambda: self.display.grab().pixels == desktop.pixels, 30),
                         "the desktop is not back")
         self.assertEqual(self.daemon.poll(), None, "the daemon ended")
         log = self.daemon_log()
@@ -184,7 +184,7 @@ class UnderTheDaemon(LinuxCase):
         self.start_daemon("orvane --root --delay 400000")
         self.activate()
         desktop = self.display.desktop
-        self.assertTrue(wait_until(lambda: self.blanked() and
+        self.assertTrue(wait_for(lambda: self.blanked() and
                                    self.display.grab().pixels == desktop.pixels, 60),
                         "the desktop never showed")
         # The first few passes, each a block moved at most 7 pixels sideways and 1 up or down.

@@ -4,7 +4,7 @@ the window manager's close button; moving the mouse does not."""
 import subprocess
 
 from linux_case import LinuxCase
-from linux_harness import wait_until
+from linux_harness import wait_for
 
 TITLE = "Orvane"
 
@@ -13,7 +13,7 @@ class OwnWindow(LinuxCase):
     def start_own(self):
         process = self.start("--window", "--fps")
         self.assertIsNotNone(process.next_line(60), "the storm never ran")
-        window = wait_until(lambda: self.find_window(), 10, 0.02)
+        window = wait_for(lambda: self.find_window(), 10, 0.02)
         self.assertIsNotNone(window, "no window titled Orvane")
         self.assertEqual(window.geometry, (0, 0, self.display.x.width, self.display.x.height))
         return process, window
@@ -37,7 +37,7 @@ class OwnWindow(LinuxCase):
                 process, _ = self.start_own()
                 self.xdotool(*action)
                 self.assertEndsCleanly(process, process.wait(30), what)
-                self.assertTrue(wait_until(lambda: self.find_window() is None, 10, 0.02),
+                self.assertTrue(wait_for(lambda: self.find_window() is None, 10, 0.02),
                                 f"{what}: the window stayed")
 
     def test_moving_the_mouse_does_not(self):
@@ -48,7 +48,7 @@ class OwnWindow(LinuxCase):
             self.xdotool("mousemove", str(x), str(y))
         self.assertIsNotNone(process.next_line(30))
         self.assertIsNotNone(process.next_line(30))
-        self.assertTrue(process.running, "moving the mouse ended it")
+        self.assertTrue(process.is_running, "moving the mouse ended it")
         self.xdotool("key", "Escape")
         self.assertEndsCleanly(process, process.wait(30), "Escape after the motion")
 

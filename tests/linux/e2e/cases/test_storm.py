@@ -6,7 +6,7 @@ import collections
 import time
 
 from linux_case import LinuxCase
-from linux_harness import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, pattern_position, shifts, wait_until
+from linux_harness import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, pattern_position, shifts, wait_for
 
 WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
 
@@ -43,7 +43,7 @@ class FirstFrame(LinuxCase):
         desktop = self.display.desktop
         before = None
         deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and process.running:
+        while time.monotonic() < deadline and process.is_running:
             frame = self.display.grab()
             if frame.pixels != desktop.pixels and frame.count((255, 0, 255)) == 0:
                 return before, frame
@@ -83,7 +83,7 @@ class Storm(LinuxCase):
         wind = band = None
         in_cycle = False
         smeared = None
-        while time.monotonic() < deadline and process.running:
+        while time.monotonic() < deadline and process.is_running:
             frame = self.display.grab()
             if frame.pixels == desktop.pixels:
                 if in_cycle and (wind is not None or band is not None):
@@ -105,7 +105,7 @@ class Storm(LinuxCase):
                 if abs(mean_dx) > 10 and abs(mean_dx) > 5 * abs(mean_dy):
                     wind = 1 if mean_dx > 0 else -1
                     smeared = frame
-        self.assertTrue(process.running, "orvane ended by itself")
+        self.assertTrue(process.is_running, "orvane ended by itself")
         self.assertIsNotNone(smeared, "never a frame smeared along x")
         complete = [c for c in cycles if None not in c]
         self.assertTrue(complete, f"no cycle showed both storm and sweep before the clean "
@@ -131,7 +131,7 @@ class Endings(LinuxCase):
     def test_sigterm_ends_even_a_long_pause_at_once(self):
         process = self.start("--window-id", hex(self.window(MAGENTA)), "--delay", 10_000_000,
                              path=WITH_GETIMAGE)
-        self.assertTrue(wait_until(lambda: self.display.grab().count((255, 0, 255)) == 0, 30),
+        self.assertTrue(wait_for(lambda: self.display.grab().count((255, 0, 255)) == 0, 30),
                         "the snapshot never showed")
         code, seconds = process.terminate()
         self.assertEndsCleanly(process, code, "SIGTERM in the delay")
@@ -162,7 +162,7 @@ class Root(LinuxCase):
         desktop = self.display.desktop
         process = self.start("--root", "--fps")
         self.assertIsNotNone(process.next_line(60), "the storm never ran")
-        self.assertTrue(wait_until(lambda: self.display.grab().pixels != desktop.pixels, 30),
+        self.assertTrue(wait_for(lambda: self.display.grab().pixels != desktop.pixels, 30),
                         "the root window never changed")
         code, _ = process.terminate()
         self.assertEndsCleanly(process, code, "SIGTERM")
