@@ -130,7 +130,7 @@ class Session:
         atexit.register(self.close)
         _end_on_termination_signals()
         try:
-            self._start_reaper()
+            self._reaper = Reaper(self.root)
             self.display = display or self._start_xvfb(screen)
             self.prefix = os.path.join(self.root, "prefix")
             self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix,
@@ -166,39 +166,23 @@ class Session:
                 subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, timeout=60, check=False)
             if self._xvfb is not None:
-                self._xvfb.terminate()
-                try:
-                    self._xvfb.wait(10)
-                except subprocess.TimeoutExpired:
-                    self._xvfb.kill()
-                    self._xvfb.wait()
+                end_xvfb(self._xvfb)
             shutil.rmtree(self.root, ignore_errors=True)
         finally:
             if self._reaper is not None:
-                self._reaper.stdin.close()
-                self._reaper.wait(60)
+                self._reaper.close()
             atexit.unregister(self.close)
-
-    def _start_reaper(self):
-        self._reaper = subprocess.Popen(
-            [sys.executable, os.path.join(os.path.dirname(__file__), "reaper.py")],
-            stdin=subprocess.PIPE, text=True, start_new_session=True)
-        self._tell_reaper("dir", self.root)
-
-    def _tell_reaper(self, kind, value):
-        self._reaper.stdin.write(f"{kind} {value}\n")
-        self._reaper.stdin.flush()
 
     def _start_xvfb(self, screen):
         def started(xvfb):
             self._xvfb = xvfb
-            self._tell_reaper("xvfb", xvfb.pid)
+            self._reaper.tell("xvfb", xvfb.pid)
 
         return start_xvfb(screen, os.path.join(self.root, "xvfb.log"), started)
 
     def _make_prefix(self):
         os.makedirs(self.prefix)
-        self._tell_reaper("prefix", self.prefix)
+        self._reaper.tell("prefix", self.prefix)
         started = time.monotonic()
         self._quiet(["wineboot", "-i"], timeout=600)
         if os.path.exists(WINE_FONTS):
@@ -228,8 +212,7 @@ class Session:
 
         def back():
             if self._xvfb is not first[0]:
-                self._xvfb.terminate()
-                self._xvfb.wait(10)
+                end_xvfb(self._xvfb)
             self._xvfb, self.display, self.x, self.desktop = first
             self.env["DISPLAY"] = self.display
 
@@ -541,6 +524,36 @@ class _HostWindowContext:
 
 def _differing(frame, reference):
     return frame if frame.pixels != reference.pixels else None
+
+
+class Reaper:
+    """The watcher (reaper.py) that ends the Xvfbs and removes the folders it was told of once
+    this Python process has ended, however it ended."""
+
+    def __init__(self, folder):
+        self._popen = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(__file__), "reaper.py")],
+            stdin=subprocess.PIPE, text=True, start_new_session=True)
+        self.tell("dir", folder)
+
+    def tell(self, kind, value):
+        """What to clean up: "xvfb" PID, "prefix" PATH or "dir" PATH."""
+        self._popen.stdin.write(f"{kind} {value}\n")
+        self._popen.stdin.flush()
+
+    def close(self):
+        """Once all is cleaned up: the watcher's pass then finds nothing left to do."""
+        self._popen.stdin.close()
+        self._popen.wait(60)
+
+
+def end_xvfb(xvfb):
+    xvfb.terminate()
+    try:
+        xvfb.wait(10)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+        xvfb.wait()
 
 
 def start_xvfb(screen, log_path, started, options=()):

@@ -16,7 +16,7 @@ REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
 from harness.frame import Frame, desktop_pattern, pattern_position, shifts  # noqa: E402,F401
-from harness.orvane_e2e import start_xvfb, wait_for  # noqa: E402,F401
+from harness.orvane_e2e import Reaper, end_xvfb, start_xvfb, wait_for  # noqa: E402,F401
 from harness.program import Program  # noqa: E402
 from harness.xlib import XDisplay  # noqa: E402
 
@@ -33,10 +33,7 @@ class PrivateDisplay:
         self.root = tempfile.mkdtemp(prefix="orvane-linux-e2e.")
         self._xvfb = None
         self.x = None
-        self._reaper = subprocess.Popen(
-            [sys.executable, os.path.join(REPO_ROOT, "tests", "e2e", "harness", "reaper.py")],
-            stdin=subprocess.PIPE, text=True, start_new_session=True)
-        self.tell_reaper("dir", self.root)
+        self.reaper = Reaper(self.root)
         try:
             self.name = self._start_xvfb(screen)
             self.x = XDisplay(self.name)
@@ -46,14 +43,10 @@ class PrivateDisplay:
             self.close()
             raise
 
-    def tell_reaper(self, kind, value):
-        self._reaper.stdin.write(f"{kind} {value}\n")
-        self._reaper.stdin.flush()
-
     def _start_xvfb(self, screen):
         def started(xvfb):
             self._xvfb = xvfb
-            self.tell_reaper("xvfb", xvfb.pid)
+            self.reaper.tell("xvfb", xvfb.pid)
 
         return start_xvfb(screen, os.path.join(self.root, "xvfb.log"), started, ["-noreset"])
 
@@ -69,18 +62,12 @@ class PrivateDisplay:
             self.x.close()
             self.x = None
         if self._xvfb is not None:
-            self._xvfb.terminate()
-            try:
-                self._xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                self._xvfb.kill()
-                self._xvfb.wait()
+            end_xvfb(self._xvfb)
             self._xvfb = None
         shutil.rmtree(self.root, ignore_errors=True)
-        if self._reaper is not None:
-            self._reaper.stdin.close()
-            self._reaper.wait(60)
-            self._reaper = None
+        if self.reaper is not None:
+            self.reaper.close()
+            self.reaper = None
 
 
 class Orvane(Program):

@@ -42,7 +42,7 @@ class UnderTheDaemon(LinuxCase):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="orvane-daemon.")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        self.display.tell_reaper("dir", self.folder)
+        self.display.reaper.tell("dir", self.folder)
         os.chmod(self.folder, 0o755)
         subprocess.run(["cmake", "--install", build_dir()], check=True, capture_output=True,
                        env=dict(os.environ, DESTDIR=os.path.join(self.folder, "root")),
