@@ -5,7 +5,7 @@
 namespace orvane::hack {
 namespace {
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {OptionId::Root, "--root", "", "draw on $XSCREENSAVER_WINDOW, else on the root window"},
     {OptionId::Window, "--window", "", "draw on a window of its own (a key or a click ends it)"},
     {OptionId::WindowId, "--window-id", "ID", "draw on this window (decimal or 0x hexadecimal)"},
@@ -24,9 +24,9 @@ std::string_view WithTwoDashes(std::string_view arg, std::string& buffer) {
   return arg;
 }
 
-const OptionSpec* Find(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const OptionEntry* Find(std::string_view name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -52,7 +52,7 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() {
+std::span<const OptionEntry> OptionTable() {
   return kOptions;
 }
 
@@ -72,16 +72,16 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string buffer;
-    const OptionSpec* spec = Find(WithTwoDashes(args[i], buffer));
-    if (spec == nullptr) return OptionError{"unknown option " + Quoted(args[i])};
+    const OptionEntry* entry = Find(WithTwoDashes(args[i], buffer));
+    if (entry == nullptr) return OptionError{"unknown option " + Quoted(args[i])};
     std::string_view value;
-    if (!spec->argument.empty()) {
+    if (!entry->argument.empty()) {
       if (i + 1 == args.size()) {
-        return OptionError{std::string(spec->name) + " needs " + std::string(spec->argument)};
+        return OptionError{std::string(entry->name) + " needs " + std::string(entry->argument)};
       }
       value = args[++i];
     }
-    switch (spec->id) {
+    switch (entry->id) {
       case OptionId::Root:
         options.target = Target::Root;
         options.window = 0;
@@ -131,11 +131,11 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
 std::string Usage(std::string_view program) {
   std::string text = "Usage: " + std::string(program) + " [OPTION]...\n";
   text += "The desktop torn apart by a storm of block copies, swept clean, and again.\n\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = "  " + std::string(spec.name);
-    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+  for (const OptionEntry& entry : kOptions) {
+    std::string left = "  " + std::string(entry.name);
+    if (!entry.argument.empty()) left += " " + std::string(entry.argument);
     left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-    text += left + std::string(spec.help) + "\n";
+    text += left + std::string(entry.help) + "\n";
   }
   text += "\nWithout --root or --window-id it draws on a window of its own.\n";
   text += "Default delay: " + std::to_string(kDefaultDelayMicros) + " microseconds.\n";

@@ -34,14 +34,14 @@ struct OptionError {
 
 enum class OptionId { Root, Window, WindowId, Delay, Fps, Help };
 
-struct OptionSpec {
+struct OptionEntry {
   OptionId id;
   std::string_view name;      // written with two dashes; one dash is accepted too
   std::string_view argument;  // empty for a switch
   std::string_view help;
 };
 
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionEntry> OptionTable();
 
 // args without the program's name. xscreensaverWindow is $XSCREENSAVER_WINDOW (nullptr when
 // unset): the daemon's window, which --root draws on.
