@@ -16,7 +16,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadArt(const std::string& name) {
-  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/src/resources/art/" + name, std::ios::binary);
+  std::string path = ORVANE_SOURCE_DIR;
+  path += "/src/resources/art/";
+  path += name;
+  std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
