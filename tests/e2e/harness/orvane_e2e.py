@@ -400,7 +400,8 @@ class Session:
 
     def orvane_pids(self):
         """Process ids of every live Wine process of this prefix that runs Orvane.scr."""
-        return [pid for pid in _prefix_pids(self.prefix) if _runs_orvane(pid)]
+        return [pid for pid in pids_with_environment(f"WINEPREFIX={self.prefix}")
+                if _runs_orvane(pid)]
 
     def wait_no_orvane(self, timeout):
         """Waits until no process of the prefix runs Orvane.scr; returns the ids still running."""
@@ -592,21 +593,22 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def _prefix_pids(prefix):
-    wanted = b"WINEPREFIX=" + os.fsencode(prefix) + b"\0"
+def pids_with_environment(entry):
+    """The living (not zombie) processes whose environment holds entry, "NAME=value"."""
+    wanted = os.fsencode(entry)
     pids = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
             continue
         try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                environ = f.read() + b"\0"
-            with open(f"/proc/{entry}/stat", "rb") as f:
+            with open(f"/proc/{name}/environ", "rb") as f:
+                environ = f.read().split(b"\0")
+            with open(f"/proc/{name}/stat", "rb") as f:
                 state = f.read().rsplit(b")", 1)[1].split()[0]
         except OSError:
             continue
-        if (b"\0" + wanted in b"\0" + environ) and state != b"Z":
-            pids.append(int(entry))
+        if wanted in environ and state != b"Z":
+            pids.append(int(name))
     return pids
 
 

@@ -16,7 +16,8 @@ REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
 from harness.frame import Frame, desktop_pattern, pattern_position, shifts  # noqa: E402,F401
-from harness.orvane_e2e import Reaper, end_xvfb, start_xvfb, wait_for  # noqa: E402,F401
+from harness.orvane_e2e import (Reaper, end_xvfb, pids_with_environment,  # noqa: E402,F401
+                                start_xvfb, wait_for)
 from harness.program import Program  # noqa: E402
 from harness.xlib import XDisplay  # noqa: E402
 

@@ -15,7 +15,7 @@ import time
 import unittest
 
 from linux_case import LinuxCase, build_dir
-from linux_harness import shifts, wait_for
+from linux_harness import pids_with_environment, shifts, wait_for
 
 SETTINGS = """\
 mode:		one
@@ -97,25 +97,14 @@ class UnderTheDaemon(LinuxCase):
 
     def hacks(self):
         """Process ids of the orvane programs that this daemon started."""
-        wanted = f"HOME={self.home}".encode()
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
+        def is_orvane(pid):
             try:
-                with open(f"/proc/{entry}/comm", "rb") as f:
-                    if f.read().strip() != b"orvane":
-                        continue
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    if wanted not in f.read().split(b"\0"):
-                        continue
-                with open(f"/proc/{entry}/stat", "rb") as f:
-                    if f.read().rsplit(b")", 1)[1].split()[0] == b"Z":
-                        continue
+                with open(f"/proc/{pid}/comm", "rb") as f:
+                    return f.read().strip() == b"orvane"
             except OSError:
-                continue
-            found.append(int(entry))
-        return found
+                return False
+
+        return [pid for pid in pids_with_environment(f"HOME={self.home}") if is_orvane(pid)]
 
     def blanked(self):
         """Whether a window other than the desktop's covers the whole screen."""
