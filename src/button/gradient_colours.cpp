@@ -1,6 +1,7 @@
 #include "button/gradient_colours.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,18 +30,15 @@ std::uint32_t Bits(Double number) {
 }  // namespace
 
 Channels ReadGradientColour(std::string_view text) {
-  // The value written as at least six hexadecimal digits, of which the first three pairs count.
-  static const wchar_t kDigits[] = L"0123456789ABCDEF";
-  std::wstring digits;
-  for (std::uint32_t v = Bits(NumberIn(std::wstring(text.begin(), text.end()))); v != 0; v /= 16) {
-    digits.insert(digits.begin(), kDigits[v % 16]);
-  }
-  while (digits.size() < 6) digits.insert(digits.begin(), L'0');
-  // A pair is the high byte of its channel: "&H", the pair and "00" read as a number.
-  auto channel = [&](std::size_t at) {
-    return static_cast<std::uint16_t>(NumberIn(L"&H" + digits.substr(at, 2) + L"00"));
+  // The value written as at least six hexadecimal digits, of which the first three pairs count,
+  // each the high byte of its channel.
+  const std::uint32_t bits = Bits(NumberIn(std::wstring(text.begin(), text.end())));
+  int digits = 6;
+  while (digits < 8 && (bits >> (4 * digits)) != 0) ++digits;
+  auto channel = [&](int pair) {
+    return static_cast<std::uint16_t>(((bits >> (4 * (digits - 2 - 2 * pair))) & 0xFF) << 8);
   };
-  return Channels{channel(0), channel(2), channel(4)};
+  return Channels{channel(0), channel(1), channel(2)};
 }
 
 }  // namespace orvane::button

@@ -94,6 +94,9 @@ TEST(GradientColours, PairsAreReadRedGreenBlueAsHighBytes) {
   // Not the platform's 0x00BBGGRR order: the first pair is red.
   EXPECT_EQ(ReadGradientColour("&H0000FF"), (Channels{0, 0, 0xFF00}));
   EXPECT_EQ(ReadGradientColour("&HFF"), (Channels{0, 0, 0xFF00}));  // padded to six digits
+  // Longer values: the first three pairs of all their digits.
+  EXPECT_EQ(ReadGradientColour("&H1234567"), (Channels{0x1200, 0x3400, 0x5600}));
+  EXPECT_EQ(ReadGradientColour("&HFFC6C5D7"), (Channels{0xFF00, 0xC600, 0xC500}));
   EXPECT_THROW(ReadGradientColour("white"), StepFailed);
 }
 
