@@ -1,29 +1,61 @@
 # Where XScreenSaver looks: hacks in libexec/xscreensaver (first on the PATH it gives them), their
-# settings descriptions in share/xscreensaver/config, man pages in man6. The config folder is
-# fixed at /usr/share, so the native preset installs under /usr.
+# settings descriptions in share/xscreensaver/config, man pages in man6; desktops that run the
+# hacks themselves (MATE's screensaver) read share/applications/screensavers. The config folder
+# is fixed at /usr/share, so the native preset installs under /usr.
+set(orvane_package ${CMAKE_CURRENT_SOURCE_DIR}/package)
 set(orvane_man ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x.gz)
+set(orvane_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(
   OUTPUT ${orvane_man}
   COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/share/orvane.6x > ${orvane_man}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/share/orvane.6x
   COMMENT "Man page orvane.6x.gz")
-add_custom_target(orvane_man ALL DEPENDS ${orvane_man})
+add_custom_command(
+  OUTPUT ${orvane_changelog}
+  COMMAND gzip -9n -c ${orvane_package}/changelog > ${orvane_changelog}
+  DEPENDS ${orvane_package}/changelog
+  COMMENT "Changelog changelog.gz")
+add_custom_target(orvane_man ALL DEPENDS ${orvane_man} ${orvane_changelog})
 
 install(TARGETS orvane RUNTIME DESTINATION libexec/xscreensaver)
 install(FILES share/orvane.xml DESTINATION share/xscreensaver/config)
 install(FILES ${orvane_man} DESTINATION share/man/man6)
+install(FILES share/orvane.desktop DESTINATION share/applications/screensavers)
+install(FILES ${orvane_package}/copyright ${orvane_changelog} DESTINATION share/doc/orvane)
+
+# The changelog's latest entry gives the version and the maintainer, as dpkg-parsechangelog does
+# for Debian's own packages, so the package can never disagree with its changelog. The version
+# has no Debian revision: the project packages itself, a native package (changelog.gz).
+file(STRINGS ${orvane_package}/changelog orvane_changelog_lines)
+list(GET orvane_changelog_lines 0 orvane_latest)
+string(REGEX REPLACE "^orvane \\(([^)]+)\\).*" "\\1" orvane_version "${orvane_latest}")
+foreach(line ${orvane_changelog_lines})
+  if(line MATCHES "^ -- (.+ <[^>]+>)  ")
+    set(orvane_maintainer ${CMAKE_MATCH_1})
+    break()
+  endif()
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
-set(CPACK_PACKAGE_VERSION 1.0.0)
-set(CPACK_PACKAGE_CONTACT "Orvane <orvane@localhost>")
+set(CPACK_PACKAGE_VERSION ${orvane_version})
+set(CPACK_PACKAGE_CONTACT ${orvane_maintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "storm screen saver for XScreenSaver")
 set(CPACK_PACKAGE_DESCRIPTION "The desktop torn apart by a storm of block copies, swept clean and
 torn apart again: the Orvane.scr screen saver as an XScreenSaver hack.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/telvik/)
+# Like the hacks of xscreensaver-data-extra: xscreensaver-data holds xscreensaver-getimage, which
+# turns the user's image settings into the picture; the daemon is only recommended, since other
+# desktops' savers run the hacks too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS xscreensaver-data)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
-set(CPACK_STRIP_FILES ON)
+# Stripped as dh_strip strips: also without the compiler's .comment and the .note section.
+set(CPACK_PRE_BUILD_SCRIPTS ${orvane_package}/strip.cmake)
+set(CPACK_ORVANE_STRIP ${CMAKE_STRIP})
+set(CPACK_ORVANE_PROGRAM libexec/xscreensaver/orvane)
 include(CPack)
