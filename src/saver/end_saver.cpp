@@ -10,6 +10,16 @@ namespace {
 
 constexpr std::uint32_t kScreenSavingOn = 1;
 
+bool asking = false;  // the password dialog is up
+
+class Asking {
+ public:
+  Asking() { asking = true; }
+  ~Asking() { asking = false; }
+  Asking(const Asking&) = delete;
+  Asking& operator=(const Asking&) = delete;
+};
+
 bool SaverMode(LeavingForm& form) {
   return Holds([&] { return ModeLetter(form.CommandText()) == u"S"; });
 }
@@ -23,13 +33,20 @@ void ShowCursorByCount() {
 }  // namespace
 
 void EndSaver(Integer& running, LeavingForm& form) {
+  if (asking) return;
   if (SaverMode(form) && !Holds([] { return Zoph_B::IsWindowsNT() == True; })) {
+    Step([&] { form.ShowAgain(); });
     ShowCursorByCount();
     bool accepted = false;
-    // A missing password module or entry point leaves the answer at refused.
-    Step([&] { accepted = Api().VerifyScreenSavePwd(form.hWnd()) != 0; });
+    {
+      const Asking dialog;
+      // A missing password module or entry point leaves the answer at refused.
+      Step([&] { accepted = Api().VerifyScreenSavePwd(form.hWnd()) != 0; });
+    }
     if (!accepted) {
       Step([] { Zoph_B::CursorCount = Api().ShowCursor(False); });
+      // In front again, where the keys reach it, whatever the dialog left in front.
+      Step([&] { form.ShowAgain(); });
       return;
     }
   }

@@ -1,6 +1,6 @@
-// The one way out of the saver: a key, a click or a close request calls EndSaver. On the 95/98/Me
-// family the saver password is asked first; a refusal hides the cursor again and the storm goes
-// on.
+// The one way out of the saver: a key, a click, a close request, or another program hiding the
+// saver calls EndSaver. On the 95/98/Me family the saver password is asked first, over the saver
+// in sight; a refusal hides the cursor again and the storm goes on.
 #pragma once
 
 #include <string>
@@ -15,10 +15,14 @@ class LeavingForm {
   virtual ~LeavingForm() = default;
   virtual std::u16string CommandText() = 0;  // after the program name
   virtual Long hWnd() const = 0;             // owner of the password dialog
+  // Restored, shown and in front: the password dialog that the form owns would stay hidden with
+  // a hidden or minimised form, and a refusal must leave the storm in sight.
+  virtual void ShowAgain() = 0;
   virtual void UnloadForm() = 0;
 };
 
-// Returns only after a refused password; otherwise leaves the saver (LeaveSaver).
+// Returns only after a refused password, or at once while the password is being asked (the
+// dialog's own comings and goings ask nothing twice); otherwise leaves the saver (LeaveSaver).
 void EndSaver(Integer& running, LeavingForm& form);
 
 // Leaves without asking: in the saver mode the system keys and the cursor back, screen saving on,

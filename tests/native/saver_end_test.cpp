@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_platform.h"
@@ -16,14 +17,16 @@ using testing::ProcessExited;
 
 constexpr Long kSaverWindow = 0x1234;
 const std::string kUnload = "Unload(Zoph_S)";
+const std::string kShowAgain = "ShowAgain(Zoph_S)";
 
-// Its unload goes into the platform's call log, so that the order of the two shows.
+// Its unload and its showing again go into the platform's call log, so that the order shows.
 class FakeForm final : public LeavingForm {
  public:
   FakeForm(std::u16string commandText, std::vector<std::string>& calls)
       : commandText_(std::move(commandText)), calls_(calls) {}
   std::u16string CommandText() override { return commandText_; }
   Long hWnd() const override { return kSaverWindow; }
+  void ShowAgain() override { calls_.push_back(kShowAgain); }
   void UnloadForm() override {
     calls_.push_back(kUnload);
     ++unloads;
@@ -104,14 +107,15 @@ TEST(EndSaver, TheFourCasesOfTheTable) {
        u"/s",
        true,
        1,
-       {kVersion, "ShowCursor(-1)", kVerify, kKeysBack, "ShowCursor(0)", kSavingOn, kUnload, kExit},
+       {kVersion, kShowAgain, "ShowCursor(-1)", kVerify, kKeysBack, "ShowCursor(0)", kSavingOn,
+        kUnload, kExit},
        true,
        -1},
       {"saver mode, 9x, refused",
        u"/s",
        true,
        0,
-       {kVersion, "ShowCursor(-1)", kVerify, "ShowCursor(0)"},
+       {kVersion, kShowAgain, "ShowCursor(-1)", kVerify, "ShowCursor(0)", kShowAgain},
        false,
        -1},
       {"upper case and more text, NT",
@@ -151,7 +155,7 @@ TEST(EndSaver, TheCursorOfTheWorkedExample) {
   const Outcome accepted = Leave(nineX.fake, nineX.form);
   EXPECT_TRUE(accepted.ended);
   EXPECT_EQ(accepted.calls,
-            (std::vector<std::string>{kVersion, "ShowCursor(-1)", kVerify, kKeysBack,
+            (std::vector<std::string>{kVersion, kShowAgain, "ShowCursor(-1)", kVerify, kKeysBack,
                                       "ShowCursor(0)", kSavingOn, kUnload, kExit}));
   EXPECT_EQ(accepted.cursorCount, -1);
   EXPECT_EQ(nineX.fake.cursorCount, -1);
@@ -183,6 +187,41 @@ TEST(EndSaver, RefusedThenAcceptedAsksEachTime) {
   EXPECT_EQ(start.fake.CallsTo("VerifyScreenSavePwd").size(), 2u);
   EXPECT_EQ(o.running, False);
   EXPECT_EQ(o.unloads, 1);
+}
+
+// The password dialog takes activation from the saver, and a close request or another program
+// hiding the saver may come while it is up: each way out then waits for the dialog's answer
+// rather than asking a second time over the first.
+TEST(EndSaver, WhileThePasswordIsAskedNoWayOutAsksAgain) {
+  for (const Long answer : {0, 1}) {
+    SCOPED_TRACE(answer == 0 ? "refused" : "accepted");
+    Start start(u"/s", true, -1);
+    start.fake.passwordAnswer = answer;
+    Integer nestedRunning = True;
+    std::vector<std::string> callsOfTheNested;
+    bool nestedOnce = false;  // a broken guard would otherwise recurse for good
+    start.fake.whilePasswordAsked = [&] {
+      if (std::exchange(nestedOnce, true)) return;
+      const std::size_t before = start.fake.calls.size();
+      EndSaver(nestedRunning, start.form);
+      callsOfTheNested.assign(start.fake.calls.begin() + static_cast<long>(before),
+                              start.fake.calls.end());
+    };
+    const Outcome o = Leave(start.fake, start.form);
+    EXPECT_TRUE(callsOfTheNested.empty());
+    EXPECT_EQ(nestedRunning, True);
+    EXPECT_EQ(start.fake.CallsTo("VerifyScreenSavePwd").size(), 1u);
+    EXPECT_EQ(o.ended, answer != 0);
+    EXPECT_EQ(o.cursorCount, -1);
+
+    // Once the dialog has answered, the next way out asks again.
+    if (answer == 0) {
+      start.fake.whilePasswordAsked = [] {};
+      start.fake.passwordAnswer = 1;
+      EXPECT_TRUE(Leave(start.fake, start.form).ended);
+      EXPECT_EQ(start.fake.CallsTo("VerifyScreenSavePwd").size(), 2u);
+    }
+  }
 }
 
 TEST(EndSaver, AFailingUnloadStillEndsTheProcess) {

@@ -30,6 +30,7 @@ struct PlatformScript {
   std::function<Long(Point)> windowFromPoint = [](Point) { return 0; };
   bool passwordModuleMissing = false;  // VerifyScreenSavePwd and PwdChangePasswordA unavailable
   Long passwordAnswer = 1;
+  std::function<void()> whilePasswordAsked = [] {};  // what happens while the dialog is up
   std::function<Long(Long hwnd)> windowLong = [](Long) { return 0; };
   std::function<Long(Long hwnd)> isWindow = [](Long hwnd) { return hwnd != 0 ? 1 : 0; };
   std::function<std::intptr_t(const char* file)> shellExecute = [](const char*) { return 42; };
@@ -86,6 +87,7 @@ class ScriptedPlatform : public Platform {
   }
   Long VerifyScreenSavePwd(Long) override {
     if (s_->passwordModuleMissing) throw StepFailed{};
+    s_->whilePasswordAsked();
     return s_->passwordAnswer;
   }
 

@@ -50,9 +50,12 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   }
   // Without its window the storm cannot go on, and nothing would end it: leave at once.
   void OnWindowLost() override { saver::LeaveSaver(storm_.Running, *this); }
+  // Out of sight, the storm would run on where no key or click reaches it.
+  void OnHidden() override { EndSaver(); }
 
   // saver::LeavingForm
   std::u16string CommandText() override;
+  void ShowAgain() override;
   void UnloadForm() override { Unload(); }
 
   saver::Storm storm_;

@@ -140,6 +140,12 @@ void Zoph_S::ShowCleanSnapshot() {
   Display.Refresh();
 }
 
+void Zoph_S::ShowAgain() {
+  Step([&] { SetWindowStateNormal(); });
+  Step([&] { Show(); });
+  Step([&] { Activate(); });
+}
+
 std::u16string Zoph_S::CommandText() {
   return forms::Process::CommandText();
 }

@@ -1,5 +1,6 @@
 """The real Orvane.scr on desktops as users have them: asked to close by other programs and by
-the end of the session, on scaled displays (more dots per inch), and over two monitors."""
+the end of the session, hidden by other programs, on scaled displays (more dots per inch), and
+over two monitors."""
 
 import subprocess
 import time
@@ -77,6 +78,27 @@ class DesktopCase(E2ECase):
             self.assertEqual(foreign_colours(frame, width, height)[:5], [],
                              f"colours that are not the desktop's at {at:.1f} s")
 
+    def assertEachEndsTheSaverAtOnce(self, command, ways):
+        """For each way, `e2e_host command SAVER way` done to a running saver ends it within a
+        second, with screen saving on again; its title gone with it, the next start is not
+        refused."""
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        for how in ways:
+            with self.subTest(how):
+                self.assertFalse(screen_saving(session, "off"))
+                report = host(session, command, SAVER, how)
+                self.assertTrue(report["found"], report)
+                self.assertTrue(report["ended"], f"the saver still runs after {how}: {report}")
+                self.assertEqual(report["exit_code"], 0, report)
+                print(f"    {how}: the process gone {report['ms']} ms after", flush=True)
+                self.assertLess(report["ms"], 1000, f"{how} took {report['ms']} ms")
+                self.assertEqual(process.wait(10), 0)
+                self.assertNoOrvaneLeft(timeout=2)
+                self.assertTrue(screen_saving(session), "screen saving is on again")
+                process = self.start_saver_and_grab(session.x.width, session.x.height)
+        self.end_with_a_key(process)
+
     def end_with_a_key(self, process):
         self.session.key("a")
         self.assertEqual(process.wait(20), 0)
@@ -107,22 +129,7 @@ class CloseRequests(DesktopCase):
 
     @smoke
     def test_every_close_request_ends_the_saver_at_once(self):
-        session = self.session
-        process = self.start_saver_and_grab(session.x.width, session.x.height)
-        for how in ("close", "sysclose", "endsession"):
-            with self.subTest(how):
-                self.assertFalse(screen_saving(session, "off"))
-                report = host(session, "close", SAVER, how)
-                self.assertTrue(report["found"], report)
-                self.assertTrue(report["ended"], f"the saver still runs after {how}: {report}")
-                self.assertEqual(report["exit_code"], 0, report)
-                self.assertLess(report["ms"], 1000, f"{how} took {report['ms']} ms")
-                self.assertEqual(process.wait(10), 0)
-                self.assertNoOrvaneLeft(timeout=2)
-                self.assertTrue(screen_saving(session), "screen saving is on again")
-                # Its title gone with it, a new saver is not refused.
-                process = self.start_saver_and_grab(session.x.width, session.x.height)
-        self.end_with_a_key(process)
+        self.assertEachEndsTheSaverAtOnce("close", ("close", "sysclose", "endsession"))
 
     def test_taskkill_without_force_ends_the_saver(self):
         session = self.session
@@ -147,6 +154,15 @@ class CloseRequests(DesktopCase):
                     self.assertEqual(report["answer"], 1, "the dialog lets the session end")
                 self.assertEqual(process.wait(10), 0)
                 self.assertNoOrvaneLeft()
+
+
+class HiddenByOthers(DesktopCase):
+    """Another program hiding or minimising the saver: the saver ends as at a key, with screen
+    saving on again, and nothing is left behind to refuse the next start."""
+
+    @smoke
+    def test_hidden_or_minimised_the_saver_ends(self):
+        self.assertEachEndsTheSaverAtOnce("hide", ("hide", "minimize"))
 
 
 class ScaledDisplays(DesktopCase):

@@ -19,6 +19,9 @@
 //     (WM_QUERYENDSESSION, then WM_ENDSESSION with the answer). Waits for the window's process
 //     to end (10 s by default) and prints {"event":"close","found":B,"pid":N,"answer":N|null,
 //     "ended":B,"ms":N,"exit_code":N|null}, ms counted from the request.
+//   e2e_host hide "<title>" hide|minimize [seconds]
+//     hides (ShowWindow SW_HIDE) or minimises (SW_MINIMIZE) the top-level window with that title,
+//     as another program may; then waits and reports as close does, with "event":"hide".
 //   e2e_host screen-saving [on|off]
 //     {"event":"screen-saving","active":B}: SPI_GETSCREENSAVEACTIVE, after setting it if asked.
 //     Wine keeps the value a process has read once: read it in a program of its own.
@@ -119,6 +122,7 @@ int Usage() {
       "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]\n"
       "       e2e_host exec <program> <command line> [seconds]\n"
       "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
+      "       e2e_host hide <title> hide|minimize [seconds]\n"
       "       e2e_host geometry <title>\n"
       "       e2e_host screen-saving [on|off]\n",
       stderr);
@@ -260,10 +264,12 @@ HWND WaitForWindow(const char* title, DWORD ms) {
   return hwnd;
 }
 
-int RunClose(const char* title, const char* how, int seconds) {
+// Does what `how` names to the top-level window titled title, waits for the window's process to
+// end and prints what came of it; ms counted from the request.
+int RunOnWindow(const char* event, const char* title, const std::string& how, int seconds) {
   HWND hwnd = WaitForWindow(title, kChildTimeoutMs);
   if (hwnd == nullptr) {
-    PrintLine("{\"event\":\"close\",\"found\":false}");
+    PrintLine(std::string("{\"event\":\"") + event + "\",\"found\":false}");
     return 0;
   }
   DWORD pid = 0;
@@ -271,10 +277,14 @@ int RunClose(const char* title, const char* how, int seconds) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
   const DWORD start = GetTickCount();
   std::string answer = "null";
-  if (std::strcmp(how, "close") == 0) {
+  if (how == "close") {
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
-  } else if (std::strcmp(how, "sysclose") == 0) {
+  } else if (how == "sysclose") {
     PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (how == "hide") {
+    ShowWindow(hwnd, SW_HIDE);
+  } else if (how == "minimize") {
+    ShowWindow(hwnd, SW_MINIMIZE);
   } else {
     DWORD_PTR result = 0;
     const bool replied = SendMessageTimeoutA(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
@@ -290,8 +300,9 @@ int RunClose(const char* title, const char* how, int seconds) {
   DWORD exitCode = 0;
   if (ended) GetExitCodeProcess(process, &exitCode);
   if (process != nullptr) CloseHandle(process);
-  PrintLine("{\"event\":\"close\",\"found\":true,\"pid\":" + std::to_string(pid) + ",\"answer\":" +
-            answer + ",\"ended\":" + Bool(ended) + ",\"ms\":" + std::to_string(ms) +
+  PrintLine(std::string("{\"event\":\"") + event +
+            "\",\"found\":true,\"pid\":" + std::to_string(pid) + ",\"answer\":" + answer +
+            ",\"ended\":" + Bool(ended) + ",\"ms\":" + std::to_string(ms) +
             ",\"exit_code\":" + (ended ? std::to_string(exitCode) : "null") + "}");
   return 0;
 }
@@ -417,12 +428,16 @@ int main(int argc, char** argv) {
     if (std::strcmp(ending, "close") != 0 && std::strcmp(ending, "destroy") != 0) return Usage();
     return RunPreview(width, height, argv[4], std::strcmp(ending, "destroy") == 0);
   }
-  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "close") == 0) {
+  if ((argc == 4 || argc == 5) &&
+      (std::strcmp(argv[1], "close") == 0 || std::strcmp(argv[1], "hide") == 0)) {
     int seconds = 10;
     if (argc == 5 && !ReadNumber(argv[4], seconds)) return Usage();
     const std::string how = argv[3];
-    if (how != "close" && how != "sysclose" && how != "endsession") return Usage();
-    return RunClose(argv[2], argv[3], seconds);
+    const bool closing = std::strcmp(argv[1], "close") == 0;
+    const bool known = closing ? (how == "close" || how == "sysclose" || how == "endsession")
+                               : (how == "hide" || how == "minimize");
+    if (!known) return Usage();
+    return RunOnWindow(argv[1], argv[2], how, seconds);
   }
   if (argc == 3 && std::strcmp(argv[1], "geometry") == 0) return RunGeometry(argv[2]);
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "screen-saving") == 0) {

@@ -365,6 +365,65 @@ TEST_F(SaverForm, OnTheNineXFamilyACloseRequestAsksForThePasswordFirst) {
   EXPECT_EQ(platform_.calls.back(), "ExitProcess(0)");
 }
 
+// Another program hiding or minimising the saver's window: out of sight, no key or click would
+// reach the storm, so the saver ends as a key would end it. (Wine waits two seconds for the
+// window manager that is not there whenever a full-screen window is hidden: few cases.)
+TEST_F(SaverForm, HiddenOrMinimisedItEnds) {
+  for (const int how : {SW_HIDE, SW_MINIMIZE, SW_SHOWMINNOACTIVE}) {
+    SCOPED_TRACE(how);
+    testing::TestSaver& s = LoadInSaverMode();
+    testing::FixedSeedRandom rng;
+    ScopedRandom use(rng);
+    s.StartStorm();
+    HWND hwnd = s.hwnd();
+    ShowWindow(hwnd, how);
+    EXPECT_TRUE(PassesEnd(20));
+    ExpectLeftWithoutAPassword(hwnd);
+  }
+}
+
+// On the 95/98/Me family the password is asked over the saver brought back into sight (the
+// dialog is the saver's own and would be hidden with it); refused, the storm goes on in view, in
+// front, with its title there for the next start to find.
+TEST_F(SaverForm, OnTheNineXFamilyHiddenItAsksInSightAndARefusalKeepsTheStormInView) {
+  platform_.nineX = true;
+  platform_.passwordAnswer = 0;
+  for (const int how : {SW_HIDE, SW_MINIMIZE}) {
+    SCOPED_TRACE(how);
+    if (saver_ != nullptr && saver_->loaded()) saver_->Unload();
+    testing::TestSaver& s = LoadInSaverMode();
+    testing::FixedSeedRandom rng;
+    ScopedRandom use(rng);
+    s.StartStorm();
+    HWND hwnd = s.hwnd();
+    bool inSightWhileAsked = false;
+    platform_.whilePasswordAsked = [&] {
+      inSightWhileAsked = IsWindowVisible(hwnd) && !IsIconic(hwnd);
+    };
+    ShowWindow(hwnd, how);
+    EXPECT_FALSE(PassesEnd(20));
+    platform_.whilePasswordAsked = [] {};
+    EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
+              std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(s.hWnd()) + ")"});
+    EXPECT_TRUE(inSightWhileAsked);
+    EXPECT_EQ(platform_.CallsTo("ShowCursor"),
+              (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
+    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_EQ(GetForegroundWindow(), hwnd);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, s.storm().ScreenW);
+    EXPECT_EQ(r.bottom - r.top, s.storm().ScreenH);
+    EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), hwnd);
+    const int passes = s.storm().PassCount;
+    EXPECT_FALSE(PassesEnd(10));
+    EXPECT_EQ(s.storm().PassCount, passes + 10);
+    EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd").size(), 1u);  // asked once per hiding
+  }
+}
+
 // Nothing may take the storm's window away while the storm runs: a close request for the hidden
 // owner of the program's windows (taskkill asks every top-level window) leaves it alone, and a
 // window destroyed all the same ends the saver as leaving it would, the password not asked.

@@ -10,6 +10,10 @@ namespace {
 
 int loadedCount = 0;
 
+// What other programs do to a form reaches its handlers through the queue: the program that
+// hid it gets its answer at once, whatever the handler then does (a password dialog).
+constexpr UINT kWmHidden = WM_APP + 0x100;
+
 // A close request for the owner is none of the forms it owns: left alone, it would destroy
 // itself and them with it (`taskkill` asks every top-level window of the process).
 LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -198,6 +202,11 @@ void Form::SetWindowStateNormal() {
   if (IsIconic(hwnd()) || IsZoomed(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
 }
 
+void Form::Activate() {
+  SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(hwnd());
+}
+
 void Form::DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color) {
   HDC target = dc();
   HPEN pen = CreatePen(PS_SOLID, 1, color);
@@ -221,6 +230,14 @@ void Form::OnChildKey(UINT msg, WPARAM wParam, LPARAM) {
   if (settings_.keyPreview) HandleKey(msg, wParam);
 }
 
+void Form::OnPlacementChanged(const WINDOWPOS& pos) {
+  // The unload hides the window on its way out; that is no one hiding it.
+  if (!loaded_ || unloading_ || !shown_ || hiddenPending_) return;
+  if ((pos.flags & SWP_HIDEWINDOW) != 0 || IsIconic(hwnd())) {
+    hiddenPending_ = PostMessageW(hwnd(), kWmHidden, 0, 0) != FALSE;
+  }
+}
+
 void Form::HandleKey(UINT msg, WPARAM wParam) {
   if (msg == WM_CHAR) {
     Step([&] { OnKeyPress(static_cast<int>(wParam)); });
@@ -240,8 +257,18 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (windowless().OnSetCursor(hwnd(), wParam, lParam)) return TRUE;
       break;
     case WM_SIZE:
-      surface_.OnSize(LOWORD(lParam), HIWORD(lParam));
+      // Minimised, the window keeps its drawing for when it is restored.
+      if (wParam != SIZE_MINIMIZED) surface_.OnSize(LOWORD(lParam), HIWORD(lParam));
       if (shown_) Step([&] { OnResize(); });
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const LRESULT result = Default(msg, wParam, lParam);  // sends WM_SIZE and WM_MOVE
+      OnPlacementChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
+      return result;
+    }
+    case kWmHidden:
+      hiddenPending_ = false;
+      if (loaded_ && !unloading_) Step([&] { OnHidden(); });
       return 0;
     case WM_KEYDOWN:
     case WM_CHAR:

@@ -58,6 +58,8 @@ class Form : public Window, public Container {
   Single ScaleHeight() const;
 
   void SetWindowStateNormal();
+  // Brings the window to the top and makes it the foreground window, the one that keys reach.
+  void Activate();
 
   Surface& surface() { return surface_; }
   HDC dc() { return surface_.dc(); }
@@ -90,6 +92,9 @@ class Form : public Window, public Container {
   // The window was destroyed without an unload (its parent or owner went, or the session
   // ended); the form has been unloaded with it.
   virtual void OnWindowLost() {}
+  // The shown window was hidden or minimised by anything but its own unload (another program's
+  // ShowWindow). Raised from the message queue, after the hiding call has returned.
+  virtual void OnHidden() {}
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -97,6 +102,7 @@ class Form : public Window, public Container {
   RECT PlacementPixels() const;
   void SetPlacementPixels(int x, int y, int width, int height);
   void HandleKey(UINT msg, WPARAM wParam);
+  void OnPlacementChanged(const WINDOWPOS& pos);
   void Forget();
 
   FormSettings settings_;
@@ -105,6 +111,7 @@ class Form : public Window, public Container {
   bool loaded_ = false;
   bool unloading_ = false;
   bool shown_ = false;
+  bool hiddenPending_ = false;  // OnHidden waits in the queue
 };
 
 }  // namespace orvane::forms
