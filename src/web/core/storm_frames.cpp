@@ -1,0 +1,51 @@
+#include "web/core/storm_frames.h"
+
+#include "startup/core/steps.h"
+
+namespace orvane::web {
+
+StormFrames::StormFrames(Picture display, Picture master) : display_(display), master_(master) {
+  Step([&] { storm_.ScreenW = ToInteger(Long{display.width}); });
+  Step([&] { storm_.ScreenH = ToInteger(Long{display.height}); });
+}
+
+void StormFrames::Start() {
+  CopyAll(display_, master_);
+  saver::StartStorm(storm_);
+}
+
+int StormFrames::Frame(double now) {
+  if (pausing_) {
+    if (now < resumeAt_) return 0;
+    pausing_ = false;
+  }
+  int passes = 0;
+  while (passes < kPassesPerFrame && storm_.Running == True) {
+    const saver::PassDrawing drawing = saver::StormPass(storm_);
+    Draw(drawing);
+    saver::CountPass(storm_);
+    ++passes;
+    if (drawing.sweepEnded) {
+      pausing_ = true;
+      resumeAt_ = now + saver::kSweepPauseMilliseconds;
+      break;
+    }
+  }
+  return passes;
+}
+
+void StormFrames::Stop() {
+  storm_.Running = False;
+}
+
+void StormFrames::Draw(const saver::PassDrawing& drawing) {
+  if (const auto& s = drawing.snapshot) {
+    CopyPixels(display_, s->x, s->y, s->width, s->height, master_, 0, 0);
+  }
+  if (const auto& b = drawing.block) {
+    CopyPixels(display_, b->x, b->y, b->width, b->height, display_, b->srcX, b->srcY);
+  }
+  if (drawing.sweepEnded) CopyAll(display_, master_);
+}
+
+}  // namespace orvane::web
