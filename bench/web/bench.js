@@ -1,0 +1,105 @@
+// The benchmark page's script, built into bench.js ahead of the module's loader: the page's
+// own frames against a bare loop of the same copies, in WebAssembly memory shown once per
+// frame and as canvas-to-itself drawImage copies, all on one canvas in one run.
+
+// For the driver: window.benchReady, then window.runBench(options).
+function ready() {
+  window.benchReady = true;
+}
+
+function loadPicture(address) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = reject;
+    image.src = address;
+  });
+}
+
+window.runBench = async ({ width, height, frames, canvasFrames, rounds }) => {
+  const canvas = document.getElementById("bench");
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext("2d", { alpha: false });
+  const picture = await loadPicture("../desktop.jpg");
+  context.drawImage(picture, 0, 0, width, height);
+  const pixels = context.getImageData(0, 0, width, height);
+
+  const master = _orvane_picture(width, height);
+  new Uint8Array(wasmMemory.buffer, master, pixels.data.length).set(pixels.data);
+  _orvane_bench_same_seed();
+  const ends = _orvane_bench_record(width, height, frames);
+  const frameEnds = new Int32Array(wasmMemory.buffer, ends, frames).slice();
+  const copies = new Int32Array(wasmMemory.buffer, _orvane_bench_copies(),
+                                frameEnds[frames - 1] * 7).slice();
+
+  const masterCanvas = document.createElement("canvas");
+  masterCanvas.width = width;
+  masterCanvas.height = height;
+  masterCanvas.getContext("2d").putImageData(pixels, 0, 0);
+
+  // The drawing only happens when the canvas is read: one pixel at the end of every frame.
+  const flush = () => context.getImageData(0, 0, 1, 1);
+  const view = (display) =>
+    new ImageData(new Uint8ClampedArray(wasmMemory.buffer, display, width * height * 4),
+                  width, height);
+  const passesPerFrame = [];
+  const sum = (count) => passesPerFrame.slice(0, count).reduce((a, b) => a + b, 0);
+  const modes = {
+    page() {
+      _orvane_bench_same_seed();
+      const image = view(_orvane_start());
+      let now = 0;
+      passesPerFrame.length = 0;
+      const start = performance.now();
+      for (let f = 0; f < frames; ++f) {
+        passesPerFrame.push(_orvane_frame(now += 1000));
+        context.putImageData(image, 0, 0);
+        flush();
+      }
+      return { ms: performance.now() - start, passes: sum(frames) };
+    },
+    bare() {
+      const display = _orvane_start();
+      const image = view(display);
+      const start = performance.now();
+      for (let f = 0; f < frames; ++f) {
+        _orvane_bench_replay(display, master, width, height, f);
+        context.putImageData(image, 0, 0);
+        flush();
+      }
+      return { ms: performance.now() - start, passes: sum(frames) };
+    },
+    canvas() {
+      context.drawImage(masterCanvas, 0, 0);
+      flush();
+      const start = performance.now();
+      let i = 0;
+      for (let f = 0; f < canvasFrames; ++f) {
+        for (; i < frameEnds[f]; ++i) {
+          const [kind, x, y, w, h, sx, sy] = copies.subarray(i * 7, i * 7 + 7);
+          context.drawImage(kind === 0 ? canvas : masterCanvas, sx, sy, w, h, x, y, w, h);
+        }
+        flush();
+      }
+      return { ms: performance.now() - start, passes: sum(canvasFrames) };
+    },
+  };
+  const runs = { page: [], bare: [], canvas: [] };
+  let pageEqualsBare = true;
+  for (let round = 0; round < rounds; ++round) {
+    runs.page.push(modes.page());
+    const page = context.getImageData(0, 0, width, height).data;
+    runs.bare.push(modes.bare());
+    const bare = context.getImageData(0, 0, width, height).data;
+    pageEqualsBare = pageEqualsBare && page.every((v, i) => v === bare[i]);
+  }
+  // The canvas's copies are slow: one round, and its picture compared after as many frames.
+  runs.canvas.push(modes.canvas());
+  const drawn = context.getImageData(0, 0, width, height).data;
+  const display = _orvane_start();
+  for (let f = 0; f < canvasFrames; ++f) _orvane_bench_replay(display, master, width, height, f);
+  const replayed = new Uint8Array(wasmMemory.buffer, display, width * height * 4);
+  const canvasEqualsBare = drawn.every((v, i) => v === replayed[i]);
+  return { runs, pageEqualsBare, canvasEqualsBare };
+};

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The page's benchmark in headless Chromium: passes per second of the page's own frames
+against a bare loop of the same copies in the same page, and the same copies as canvas-to-
+itself drawImage calls; then the page's size.
+
+    run_bench.py [--page build/web] [--width 1920 --height 1080 --frames 600 --rounds 5]
+
+Every frame is the page's batch of passes followed by its showing (putImageData, or the
+canvas's own copies), and the canvas is read back one pixel after each frame so that the
+drawing is really done; the frames run back to back, not paced by animation frames.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(REPO, "tests", "web", "harness"))
+
+from browser import Browser  # noqa: E402
+from server import PageServer  # noqa: E402
+
+PAGE_FILES = ("index.html", "storm.js", "storm.wasm")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--page", default=os.path.join(REPO, "build", "web"))
+    p.add_argument("--width", type=int, default=1920)
+    p.add_argument("--height", type=int, default=1080)
+    p.add_argument("--frames", type=int, default=600)
+    p.add_argument("--canvas-frames", type=int, default=10)
+    p.add_argument("--rounds", type=int, default=5)
+    args = p.parse_args()
+
+    server = PageServer(args.page)
+    browser = Browser()
+    try:
+        browser.open(server.root + "bench/index.html")
+        browser.js_async("const done = arguments[0];"
+                         "(function wait() { window.benchReady ? done() : setTimeout(wait, 10); })()")
+        result = browser.js_async(
+            "runBench(arguments[0]).then(arguments[1], e => arguments[1](String(e)))",
+            {"width": args.width, "height": args.height, "frames": args.frames,
+             "canvasFrames": args.canvas_frames, "rounds": args.rounds})
+    finally:
+        browser.close()
+        server.close()
+    if isinstance(result, str):
+        print(f"bench: {result}")
+        return 1
+
+    runs = result["runs"]
+    rates = {name: statistics.median(r["passes"] / (r["ms"] / 1000) for r in rs)
+             for name, rs in runs.items()}
+    per_frame = {"page": statistics.median(r["ms"] for r in runs["page"]) / args.frames,
+                 "bare": statistics.median(r["ms"] for r in runs["bare"]) / args.frames,
+                 "canvas": runs["canvas"][0]["ms"] / args.canvas_frames}
+    print(f"{args.width} x {args.height}: {args.frames} frames of up to 256 passes "
+          f"({runs['page'][0]['passes']} passes), median of {args.rounds} rounds; the canvas's "
+          f"copies {args.canvas_frames} frames, once")
+    for name, label in (("page", "the page's frames"),
+                        ("bare", "bare copies in WebAssembly memory, putImageData per frame"),
+                        ("canvas", "bare copies as canvas-to-itself drawImage")):
+        print(f"  {label:58} {rates[name]:10,.0f} passes/s {per_frame[name]:9.2f} ms/frame")
+    print(f"  page / bare loop (goal >= 0.95):      {rates['page'] / rates['bare']:.3f}")
+    print(f"  canvas copies / memory copies:        {rates['canvas'] / rates['bare']:.4f}")
+    print(f"  same pictures: page and bare loop {result['pageEqualsBare']}, "
+          f"canvas and memory copies {result['canvasEqualsBare']}")
+    sizes = {name: os.path.getsize(os.path.join(args.page, name)) for name in PAGE_FILES}
+    total = sum(sizes.values())
+    print("page size: " + ", ".join(f"{n} {s:,}" for n, s in sizes.items())
+          + f"; {total:,} bytes = {total / 1024:.1f} KiB of 64 KiB"
+          + f" (+ desktop.jpg {os.path.getsize(os.path.join(args.page, 'desktop.jpg')):,})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
