@@ -21,7 +21,7 @@
 #include "linux/options/options.h"
 #include "linux/process/stop_signal.h"
 #include "linux/x11/connection.h"
-#include "linux/x11/desktop_snapshot.h"
+#include "linux/x11/storm_picture.h"
 #include "linux/x11/storm_window.h"
 #include "linux/x11/target_window.h"
 #include "measure.h"
@@ -137,8 +137,8 @@ void MeasurePasses() {
   }
   std::string error;
   const auto target = x11::OpenTarget(*x, Options{}, error);
-  const x11::DesktopSnapshot snapshot = x11::TakeDesktopSnapshot(*x, *target);
-  x11::StormWindow storm(*x, *target, snapshot.pixmap, 0, false);
+  const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSource::Screen);
+  x11::StormWindow storm(*x, *target, picture.pixmap, 0, false);
   storm.ShowSnapshot();
   Bare bare;
   const uint32_t noExposures[] = {0};

@@ -7,7 +7,7 @@
 #include "linux/options/options.h"
 #include "linux/process/stop_signal.h"
 #include "linux/x11/connection.h"
-#include "linux/x11/desktop_snapshot.h"
+#include "linux/x11/storm_picture.h"
 #include "linux/x11/storm_window.h"
 #include "linux/x11/target_window.h"
 
@@ -30,16 +30,16 @@ int Run(const Options& options) {
     std::fprintf(stderr, "orvane: %s\n", error.c_str());
     return kFailure;
   }
-  const x11::DesktopSnapshot snapshot = x11::TakeDesktopSnapshot(*x, *target);
-  x11::Ending ending = snapshot.stopped ? x11::Ending::Stopped : x11::Ending::None;
+  const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSourceFor(options));
+  x11::Ending ending = picture.stopped ? x11::Ending::Stopped : x11::Ending::None;
   {
-    x11::StormWindow storm(*x, *target, snapshot.pixmap, options.delayMicros, options.fps);
+    x11::StormWindow storm(*x, *target, picture.pixmap, options.delayMicros, options.fps);
     if (ending == x11::Ending::None) ending = storm.ShowSnapshot();
     if (ending == x11::Ending::None) storm.StartStorm();
     while (ending == x11::Ending::None) ending = storm.Pass();
     storm.Finish();
   }
-  xcb_free_pixmap(x->get(), snapshot.pixmap);
+  xcb_free_pixmap(x->get(), picture.pixmap);
   if (ending == x11::Ending::ConnectionLost && !StopSignal::Requested()) {
     std::fprintf(stderr, "orvane: the connection to the X server was lost\n");
     return kFailure;

@@ -115,8 +115,8 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
         break;
     }
   }
-  if (options.target == Target::Root && xscreensaverWindow != nullptr &&
-      *xscreensaverWindow != '\0') {
+  options.underDaemon = xscreensaverWindow != nullptr && *xscreensaverWindow != '\0';
+  if (options.target == Target::Root && options.underDaemon) {
     const auto id = ParseWindowId(xscreensaverWindow);
     if (!id) {
       return OptionError{"XSCREENSAVER_WINDOW: " + Quoted(xscreensaverWindow) +

@@ -23,6 +23,7 @@ enum class Target {
 struct Options {
   Target target = Target::OwnWindow;
   std::uint32_t window = 0;  // with Target::Given
+  bool underDaemon = false;  // $XSCREENSAVER_WINDOW is set: XScreenSaver started it
   long delayMicros = kDefaultDelayMicros;
   bool fps = false;
   bool help = false;

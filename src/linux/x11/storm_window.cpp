@@ -67,9 +67,19 @@ Ending StormWindow::Pass() {
 }
 
 void StormWindow::Finish() {
-  // The root window repaints itself from its own background: the desktop as it was.
-  if (target_.root) xcb_clear_area(x_.get(), 0, target_.window, 0, 0, 0, 0);
-  if (target_.own) xcb_destroy_window(x_.get(), target_.window);
+  if (target_.root) {
+    // The root window repaints itself from its own background: the desktop as it was.
+    xcb_clear_area(x_.get(), 0, target_.window, 0, 0, 0, 0);
+  } else if (target_.own) {
+    xcb_destroy_window(x_.get(), target_.window);
+  } else {
+    // Another program's window must not keep the picture, which may be the desktop, for the
+    // next redraw. X cannot tell what its background was before: black is what XScreenSaver
+    // gives its windows. Its owner is told to draw it again.
+    const uint32_t black[] = {x_.screen().black_pixel};
+    xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXEL, black);
+    xcb_clear_area(x_.get(), 1, target_.window, 0, 0, 0, 0);
+  }
   // Carried out before the connection closes: the server may drop what it has not read yet.
   x_.Sync();
 }

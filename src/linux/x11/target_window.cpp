@@ -42,6 +42,28 @@ xcb_window_t MakeOwnWindow(Connection& x, TargetWindow& target) {
   return window;
 }
 
+PixelFormat FormatOf(const xcb_screen_t& screen, xcb_visualid_t visual) {
+  PixelFormat format;
+  format.black = screen.black_pixel;
+  format.white = screen.white_pixel;
+  for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+       xcb_depth_next(&depths)) {
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+         xcb_visualtype_next(&visuals)) {
+      const xcb_visualtype_t& type = *visuals.data;
+      if (type.visual_id != visual) continue;
+      format.trueColour = type._class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                          type._class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+      format.redMask = type.red_mask;
+      format.greenMask = type.green_mask;
+      format.blueMask = type.blue_mask;
+      return format;
+    }
+  }
+  format.trueColour = false;
+  return format;
+}
+
 bool ReadGeometry(Connection& x, TargetWindow& target) {
   xcb_get_geometry_reply_t* geometry =
       xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), target.window), nullptr);
@@ -50,6 +72,12 @@ bool ReadGeometry(Connection& x, TargetWindow& target) {
   target.height = geometry->height;
   target.depth = geometry->depth;
   std::free(geometry);
+  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+      x.get(), xcb_get_window_attributes(x.get(), target.window), nullptr);
+  if (attributes != nullptr) {
+    target.format = FormatOf(x.screen(), attributes->visual);
+    std::free(attributes);
+  }
   const xcb_window_t root = x.screen().root;
   xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
       x.get(), xcb_translate_coordinates(x.get(), target.window, root, 0, 0), nullptr);

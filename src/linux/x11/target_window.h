@@ -8,6 +8,7 @@
 #include <string>
 
 #include "linux/options/options.h"
+#include "linux/picture/stand_in.h"
 #include "linux/x11/connection.h"
 
 namespace orvane::hack::x11 {
@@ -19,6 +20,7 @@ struct TargetWindow {
   std::uint16_t width = 0, height = 0;
   std::uint8_t depth = 0;
   std::int16_t rootX = 0, rootY = 0;  // its place on the screen
+  PixelFormat format;                 // of its visual
   xcb_atom_t protocols = XCB_ATOM_NONE, deleteWindow = XCB_ATOM_NONE;
 };
 

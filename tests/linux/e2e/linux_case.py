@@ -1,6 +1,8 @@
 """The base class of orvane's end-to-end cases: one private display per class."""
 
 import os
+import shutil
+import tempfile
 import unittest
 
 from linux_harness import PLAIN_PATH, Orvane, PrivateDisplay
@@ -42,10 +44,19 @@ class LinuxCase(unittest.TestCase):
         for process in self._started:
             process.kill()
 
-    def start(self, *args, path=PLAIN_PATH):
-        process = Orvane(orvane_program(), args, self.display.env, path=path)
+    def start(self, *args, path=PLAIN_PATH, env=None):
+        process = Orvane(orvane_program(), args, dict(self.display.env, **(env or {})), path=path)
         self._started.append(process)
         return process
+
+    def home(self, grab_desktop):
+        """A private HOME whose ~/.xscreensaver allows desktop grabs or not, and no images
+        from disk: xscreensaver-getimage then draws its colour bars."""
+        folder = tempfile.mkdtemp(prefix="orvane-home.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(folder, ".xscreensaver"), "w") as f:
+            f.write(f"grabDesktopImages: {grab_desktop}\nchooseRandomImages: False\n")
+        return {"HOME": folder}
 
     def window(self, background):
         """A mapped window of the test's own covering the screen."""

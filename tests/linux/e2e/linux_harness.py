@@ -26,6 +26,14 @@ PLAIN_PATH = "/usr/local/bin:/usr/bin:/bin"
 MAGENTA = 0xFF00FF  # in no desktop_pattern() of a screen up to 4096 pixels wide
 
 
+def desktop_share(frame, near=16, step=8):
+    """Share of a grid of the frame that shows desktop_pattern() from within near pixels of its
+    own place: 1 for the desktop, high while the storm smears it, about 0 for any other
+    picture (few colours of a picture land that close to the place they have on the pattern)."""
+    grid = shifts(frame, step)
+    return sum(1 for _, _, dx, dy in grid if abs(dx) <= near and abs(dy) <= near) / len(grid)
+
+
 class PrivateDisplay:
     """An Xvfb of its own (-noreset, so that the last client leaving does not reset it) with
     desktop_pattern() as the desktop. close() ends it and removes the folder."""

@@ -59,6 +59,8 @@ TEST(Options, TheTargetWindow) {
     const Options o = Accepted(c.args, c.environment);
     EXPECT_EQ(o.target, c.target) << c.args.size() << " " << (c.environment ? c.environment : "");
     EXPECT_EQ(o.window, c.window) << c.args.size();
+    // Set by the daemon alone: with it, whatever the command line, XScreenSaver started it.
+    EXPECT_EQ(o.underDaemon, c.environment != nullptr && *c.environment != '\0');
   }
 }
 

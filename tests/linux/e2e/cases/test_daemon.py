@@ -3,8 +3,10 @@
 then the storm; -deactivate ends it. The daemon refuses to run hacks as root, so as root it runs
 as nobody.
 
-At the default delay the storm's first pass follows the desktop within microseconds; the
-desktop itself is looked at with a delay, as the settings tool writes it for a slower storm."""
+At the default delay the storm's first pass follows the desktop within milliseconds; the
+desktop itself is looked at with a delay, as the settings tool writes it for a slower storm.
+With "Grab desktop images" off, no frame shows the desktop: the picture is getimage's colour
+bars."""
 
 import os
 import pwd
@@ -15,7 +17,7 @@ import time
 import unittest
 
 from linux_case import LinuxCase, build_dir
-from linux_harness import pids_with_environment, shifts, wait_for
+from linux_harness import desktop_share, pids_with_environment, shifts, wait_for
 
 SETTINGS = """\
 mode:		one
@@ -26,7 +28,8 @@ fade:		False
 unfade:		False
 splash:		False
 dpmsEnabled:	False
-grabDesktopImages:	True
+grabDesktopImages:	{grab}
+chooseRandomImages:	False
 programs:	{command}	\\n
 """
 
@@ -52,11 +55,11 @@ class UnderTheDaemon(LinuxCase):
         os.mkdir(self.home)
         self.user = "nobody" if os.geteuid() == 0 else None
 
-    def start_daemon(self, command):
+    def start_daemon(self, command, grab_desktop=True):
         """The daemon, with command as the one program of a private ~/.xscreensaver."""
         settings = os.path.join(self.home, ".xscreensaver")
         with open(settings, "w") as f:
-            f.write(SETTINGS.format(command=command))
+            f.write(SETTINGS.format(command=command, grab=grab_desktop))
         if self.user is not None:
             account = pwd.getpwnam(self.user)
             for path in (self.home, settings):
@@ -179,4 +182,23 @@ class UnderTheDaemon(LinuxCase):
         # The first few passes, each a block moved at most 7 pixels sideways and 1 up or down.
         moved = self.storm(lambda moved, grid: True)
         self.assertEqual([(dx, dy) for dx, dy in moved if abs(dx) > 35 or abs(dy) > 5], [])
+        self.deactivate()
+
+    def test_with_desktop_grabs_off_no_frame_shows_the_desktop(self):
+        self.start_daemon("orvane --root", grab_desktop=False)
+        self.activate()
+        shares = []
+        changes = 0
+        last = None
+        deadline = time.monotonic() + 60
+        # From the blanked screen on, until the picture has changed a good many times.
+        while changes < 50 and time.monotonic() < deadline:
+            frame = self.display.grab()
+            shares.append(desktop_share(frame))
+            if last is not None and frame.pixels != last.pixels:
+                changes += 1
+            last = frame
+        self.assertGreaterEqual(changes, 50, "the storm never ran")
+        self.assertLess(max(shares), 0.02, "a frame showed the desktop")
+        self.assertGreater(len(last.colours()), 4, "getimage's colour bars, stormed")
         self.deactivate()

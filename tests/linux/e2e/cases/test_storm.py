@@ -18,7 +18,9 @@ class FirstFrame(LinuxCase):
     DELAY = 600_000  # microseconds
 
     def test_a_window_given_by_id_through_xscreensaver_getimage(self):
-        self.check_first_frames(["--window-id", hex(self.window(MAGENTA))], WITH_GETIMAGE)
+        # Given by id, the user's image settings decide: here they allow desktop grabs.
+        self.check_first_frames(["--window-id", hex(self.window(MAGENTA))], WITH_GETIMAGE,
+                                self.home(True))
 
     def test_its_own_window_with_the_root_read_before_it_is_mapped(self):
         self.check_first_frames(["--window"], PLAIN_PATH)
@@ -26,8 +28,8 @@ class FirstFrame(LinuxCase):
     def test_its_own_window_through_xscreensaver_getimage(self):
         self.check_first_frames(["--window"], WITH_GETIMAGE)
 
-    def check_first_frames(self, target, path):
-        process = self.start(*target, "--delay", self.DELAY, path=path)
+    def check_first_frames(self, target, path, env=None):
+        process = self.start(*target, "--delay", self.DELAY, path=path, env=env)
         before, first = self.first_pass(process)
         self.assertIsNotNone(first, "the storm never started")
         self.assertIsNotNone(before, "no frame before the first pass")
@@ -68,7 +70,7 @@ class FirstFrame(LinuxCase):
 class Storm(LinuxCase):
     def test_smeared_in_the_wind_then_swept_clean_from_downwind(self):
         process = self.start("--window-id", hex(self.window(MAGENTA)), "--fps",
-                             path=WITH_GETIMAGE)
+                             path=WITH_GETIMAGE, env=self.home(True))
         line = process.next_line(60)
         self.assertIsNotNone(line, "no --fps line")
         rate = float(line.split()[1])
@@ -130,7 +132,7 @@ class Storm(LinuxCase):
 class Endings(LinuxCase):
     def test_sigterm_ends_even_a_long_pause_at_once(self):
         process = self.start("--window-id", hex(self.window(MAGENTA)), "--delay", 10_000_000,
-                             path=WITH_GETIMAGE)
+                             path=WITH_GETIMAGE, env=self.home(True))
         self.assertTrue(wait_for(lambda: self.display.grab().count((255, 0, 255)) == 0, 30),
                         "the snapshot never showed")
         code, seconds = process.terminate()
@@ -175,7 +177,8 @@ class Preview(LinuxCase):
         x = self.display.x
         dialog = self.window(0x202020)
         preview = x.create_child_window(dialog, 20, 20, 100, 75, MAGENTA)
-        process = self.start("--window-id", hex(preview), "--fps", path=WITH_GETIMAGE)
+        process = self.start("--window-id", hex(preview), "--fps", path=WITH_GETIMAGE,
+                             env=self.home(True))
         self.assertIsNotNone(process.next_line(60), "the storm never ran")
         code, _ = process.terminate()
         self.assertEndsCleanly(process, code, "SIGTERM")
