@@ -1,0 +1,37 @@
+#include "saver/frame_batch.h"
+
+#include <algorithm>
+
+namespace orvane::saver {
+namespace {
+
+long CeilDiv(long a, long b) {
+  return (a + b - 1) / b;
+}
+
+}  // namespace
+
+FrameBatch BatchFor(int passesPerFrame, Integer screenW) {
+  const int scatter = std::clamp(passesPerFrame, 1, kMaxPassesPerFrame);
+  const long scatterFrames = CeilDiv(kScatterPasses, scatter);
+  const long sweepFrames = CeilDiv(scatterFrames, kScatterFramesPerSweepFrame);
+  const long sweepPasses = std::max<long>(0, screenW) / kSweepStep + 1;
+  return {scatter, static_cast<int>(CeilDiv(sweepPasses, sweepFrames))};
+}
+
+int PassesPerFrameAtDefaultPace(long frameMicros) {
+  const long passes =
+      (kDefaultPassesPerFrame * std::max(0L, frameMicros) + kDefaultFrameDelayMicros / 2) /
+      kDefaultFrameDelayMicros;
+  return static_cast<int>(std::clamp<long>(passes, 1, kMaxPassesPerFrame));
+}
+
+bool FrameCounter::EndsFrame(const PassDrawing& drawing) {
+  const long whole = static_cast<long>(batch_.scatter) * batch_.sweep;
+  used_ += drawing.snapshot ? batch_.scatter : batch_.sweep;
+  if (!drawing.sweepEnded && used_ < whole) return false;
+  used_ = 0;
+  return true;
+}
+
+}  // namespace orvane::saver
