@@ -8,18 +8,19 @@ const kPictureProtocols = ["http:", "https:", "data:", "blob:"];
 const startScreen = document.getElementById("start");
 const goButton = document.getElementById("go");
 const chooser = document.getElementById("pick");
-const hint = document.getElementById("hint");
+const chosenName = document.getElementById("chosen");
 const canvas = document.getElementById("storm");
 const context = canvas.getContext("2d", { alpha: false });
 
-let dropped = null;  // a picture the visitor dropped on the start screen
-let storm = null;    // while the storm runs: { image, frame, fullScreen }
+let chosen = null;   // a picture the visitor dropped on the start screen or chose
+let storm = null;    // while the storm runs: Display, its view, the frame asked for, ...
 
 function ready() {
   goButton.addEventListener("click", onStartClick);
   startScreen.addEventListener("dragover", onDragOver);
   startScreen.addEventListener("dragleave", () => startScreen.classList.remove("dropping"));
   startScreen.addEventListener("drop", onDrop);
+  chooser.addEventListener("change", () => choose(chooser.files[0]));
   document.addEventListener("keydown", onEndingInput, true);
   document.addEventListener("pointerdown", onEndingInput, true);
   document.addEventListener("fullscreenchange", onFullScreenChange);
@@ -30,17 +31,15 @@ function ready() {
 
 // --- where the picture comes from ---------------------------------------------------------
 
+// The visitor's own picture when there is one; else the screen, captured; else, when the
+// capture is refused or not offered, the built-in picture.
 async function onStartClick() {
   goButton.disabled = true;
   let picture = null;
-  if (dropped) {
-    picture = await decodeFile(dropped);
+  if (chosen) {
+    picture = await createImageBitmap(chosen).catch(() => null);
   } else if (navigator.mediaDevices && navigator.mediaDevices.getDisplayMedia) {
     picture = await captureScreen().catch(() => null);
-  }
-  // Without a capture: the visitor's own pick while the click still counts, else the built-in.
-  if (!picture && !dropped && navigator.userActivation && navigator.userActivation.isActive) {
-    picture = await pickPicture();
   }
   await stormPicture(picture ? Promise.resolve(picture) : loadImage(kBuiltInPicture), true);
   goButton.disabled = false;
@@ -63,19 +62,6 @@ async function captureScreen() {
   }
 }
 
-function pickPicture() {
-  return new Promise((resolve) => {
-    chooser.value = "";
-    chooser.onchange = () => resolve(chooser.files[0] ? decodeFile(chooser.files[0]) : null);
-    chooser.oncancel = () => resolve(null);
-    chooser.click();
-  });
-}
-
-function decodeFile(file) {
-  return createImageBitmap(file).catch(() => null);
-}
-
 function loadImage(address) {
   return new Promise((resolve, reject) => {
     const url = new URL(address, location.href);
@@ -96,10 +82,14 @@ function onDragOver(event) {
 function onDrop(event) {
   event.preventDefault();
   startScreen.classList.remove("dropping");
-  const file = [...event.dataTransfer.files].find((f) => f.type.startsWith("image/"));
+  choose([...event.dataTransfer.files].find((f) => f.type.startsWith("image/")));
+}
+
+function choose(file) {
   if (!file) return;
-  dropped = file;
-  hint.textContent = `The storm blows over ${file.name}.`;
+  chosen = file;
+  chosenName.textContent = `The storm blows over ${file.name}.`;
+  chosenName.hidden = false;
 }
 
 // --- the storm ------------------------------------------------------------------------------
