@@ -1,0 +1,153 @@
+"""The start screen's one button: the screen's capture as the picture, or without one the
+visitor's pick or the built-in desktop picture; full screen, and left again at the end. And
+the page asks for nothing outside its own folder."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from web_case import Frame, WebCase, desktop_pattern, page_dir, rgba_bytes, wait_for
+
+# Chromium's own stand-ins for the screen-sharing prompt: accepted with a made-up screen, or
+# (without the made-up device) failing as a refusal does.
+ACCEPT_CAPTURE = ("--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream")
+REFUSE_CAPTURE = ("--use-fake-ui-for-media-stream",)
+
+
+class StartCase(WebCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.full_width, cls.full_height = cls.full_screen_size()
+
+    def start(self):
+        self.open_page()
+        self.wait_until_ready()
+        self.browser.click_element("#go")
+
+    def assertFullScreenStorm(self):
+        self.assertTrue(self.wait_for_frames(2), "no storm")
+        self.assertTrue(self.storming())
+        self.assertTrue(self.browser.js("return document.fullscreenElement !== null"),
+                        "not full screen")
+        first = self.frames()[0]
+        self.assertEqual((first["width"], first["height"]), (self.full_width, self.full_height),
+                         "the canvas covers the screen pixel for pixel")
+        return first
+
+    def assertKeyEndsFullScreen(self):
+        self.browser.press_key("x")
+        self.assertTrue(wait_for(lambda: not self.storming(), 10), "the storm goes on")
+        self.assertTrue(wait_for(lambda: self.browser.js(
+            "return document.fullscreenElement === null"), 10), "still full screen")
+        self.assertTrue(self.browser.displayed("#go"))
+
+
+class Capture(StartCase):
+    browser_args = ACCEPT_CAPTURE
+
+    def test_one_frame_of_the_screen_the_capture_stopped_before_the_storm(self):
+        self.start()
+        self.assertFullScreenStorm()
+        self.assertEqual(self.browser.js("return __probe.streams.length"), 1)
+        frames = self.frames()
+        self.assertEqual([f["n"] for f in frames if f["capturesLive"]], [],
+                         "the capture still running while the storm showed")
+        self.assertEqual(self.browser.js(
+            "return __probe.streams[0].getTracks().map(t => t.readyState)"), ["ended"])
+        self.assertKeyEndsFullScreen()
+
+
+class Picked(StartCase):
+    browser_args = ACCEPT_CAPTURE
+
+    def test_a_picture_the_visitor_chose_wins_over_the_screen(self):
+        pattern = desktop_pattern(self.full_width, self.full_height)
+        folder = tempfile.mkdtemp(prefix="orvane-web-pick.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = pattern.save(os.path.join(folder, "picked.png"))
+        self.open_page(reference=self.server.put("picked.rgba", rgba_bytes(pattern)))
+        self.wait_until_ready()
+        self.browser.send_file("#pick", path)
+        self.assertTrue(wait_for(lambda: self.browser.displayed("#chosen"), 10))
+        self.browser.click_element("#go")
+        first = self.assertFullScreenStorm()
+        self.assertEqual(first["differing"], 0, "the first frame is the chosen picture")
+        self.assertEqual(self.browser.js("return __probe.streams.length"), 0,
+                         "the screen was captured all the same")
+        self.assertKeyEndsFullScreen()
+
+
+class BuiltIn(StartCase):
+    def check_built_in_picture(self):
+        self.start()
+        first = self.frame(self.assertFullScreenStorm()["n"])
+        expected = built_in_picture(self.full_width, self.full_height)
+        step = self.browser.js("return __probe.step")
+        columns = (self.full_width + step - 1) // step
+        total = 0
+        for i, value in enumerate(first["grid"]):
+            r, g, b = expected.pixel((i % columns) * step, (i // columns) * step)
+            total += abs((value >> 16) - r) + abs((value >> 8 & 255) - g) + abs((value & 255) - b)
+        # Decoded and scaled by another program: close, not the same to the last bit.
+        self.assertLess(total / (3 * len(first["grid"])), 6, "not the built-in picture")
+        self.assertEqual(self.browser.js("return __probe.choosers"), 0)
+        self.assertKeyEndsFullScreen()
+
+
+class RefusedCapture(BuiltIn):
+    browser_args = REFUSE_CAPTURE
+
+    def test_the_built_in_picture_when_the_capture_is_refused(self):
+        self.check_built_in_picture()
+
+
+class NoCapture(BuiltIn):
+    # A browser without screen capture, as on most phones.
+    browser_scripts = ("delete MediaDevices.prototype.getDisplayMedia;"
+                       "delete navigator.mediaDevices.getDisplayMedia;",)
+
+    def test_the_built_in_picture_when_the_browser_has_no_capture(self):
+        self.check_built_in_picture()
+
+
+def built_in_picture(width, height):
+    """desktop.jpg as large as it takes to cover width x height, centred, by ImageMagick."""
+    with tempfile.NamedTemporaryFile(suffix=".ppm") as f:
+        subprocess.run(["convert", os.path.join(page_dir(), "desktop.jpg"), "-resize",
+                        f"{width}x{height}^", "-gravity", "center", "-extent",
+                        f"{width}x{height}", f"ppm:{f.name}"], check=True, timeout=60)
+        return Frame.load(f.name)
+
+
+class OwnFolder(WebCase):
+    browser_args = REFUSE_CAPTURE
+
+    def test_nothing_is_fetched_from_outside_the_pages_folder(self):
+        self.open_page()
+        self.wait_until_ready()
+        self.browser.click_element("#go")
+        self.assertTrue(self.wait_for_frames(2), "no storm over the built-in picture")
+        fetched = self.browser.js(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        # The probe's reference picture is the cases' own.
+        outside = [url for url in fetched if not url.startswith(self.server.root)
+                   or url.startswith(self.server.root + "test/") and not url.endswith(".rgba")]
+        self.assertEqual(outside, [])
+        for name in ("storm.wasm", "storm.js", "desktop.jpg"):
+            self.assertIn(self.server.root + name, fetched)
+
+
+class BadPictureAddress(WebCase):
+    def test_an_address_that_is_no_picture_leaves_the_start_screen(self):
+        for address in ("javascript:alert(1)", "no-such-picture.png"):
+            with self.subTest(address=address):
+                self.open_page("?picture=" + address)
+                self.wait_until_ready()
+                # The picture's load has failed once the page has gone quiet.
+                self.assertTrue(wait_for(lambda: self.browser.js(
+                    "return performance.getEntriesByType('resource').length >= 2"), 10))
+                self.assertTrue(self.browser.displayed("#go"))
+                self.assertFalse(self.browser.displayed("#storm"))
+                self.assertEqual(self.frame_count(), 0)

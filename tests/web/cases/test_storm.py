@@ -1,0 +1,69 @@
+"""The page storming a known picture from ?picture=: the picture exactly as the first frame,
+blocks blown downwind, the clean picture back at the end of every sweep and held through the
+pause, and the wind turning after every fourth sweep."""
+
+import time
+
+from web_case import WebCase
+
+SWEEPS = 5  # four with the first wind, the fifth with the other
+
+
+class Storm(WebCase):
+    def test_the_picture_first_then_the_storm_the_sweeps_and_the_wind(self):
+        self.storm_pattern()
+        frames = self.wait_for_cycles(SWEEPS, timeout=150)
+        self.assertEqual(frames[0]["n"], 0)
+        self.assertEqual(frames[0]["differing"], 0, "the first frame is the picture exactly")
+        self.assertGreater(frames[1]["differing"], 0, "the storm begins with the next frame")
+
+        cycles = self.cycles(frames)
+        self.assertGreaterEqual(len(cycles), SWEEPS, f"{len(cycles)} sweeps")
+        winds = []
+        for number, (storm, clean, after) in enumerate(cycles[:SWEEPS], 1):
+            with self.subTest(sweep=number):
+                self.assertGreater(max(f["differing"] for f in storm), 0.5 * self.width
+                                   * self.height, "the storm broke most of the picture up")
+                # The pause: the clean picture stays until 100 ms after the sweep's end.
+                if after is not None:
+                    self.assertGreaterEqual(after["t"] - clean["t"], 100)
+                winds.append(self.wind(storm[len(storm) // 2]))
+        self.assertEqual(winds[:4], [winds[0]] * 4, "one wind for the first four sweeps")
+        self.assertEqual(winds[4], -winds[0], "the other wind after the fourth")
+
+    def wait_for_cycles(self, count, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            frames = self.frames()
+            if len(self.cycles(frames)) >= count:
+                return frames
+            time.sleep(0.5)
+        self.fail(f"fewer than {count} sweeps in {timeout} s: {len(self.cycles(frames))}")
+
+    @staticmethod
+    def cycles(frames):
+        """(the storm's frames, the clean frame that ends its sweep, the first frame after it
+        that differs, or None yet) for every cycle from the first frame on."""
+        result = []
+        storm = []
+        for i, f in enumerate(frames[1:], 1):
+            if f["differing"] != 0:
+                storm.append(f)
+                continue
+            if storm:
+                after = next((g for g in frames[i + 1:] if g["differing"] != 0), None)
+                result.append((storm, f, after))
+            storm = []
+        return result
+
+    def wind(self, frame):
+        """+1 when the frame's pixels came from their left, -1 from their right: the wind's
+        way, from a frame well into a storm."""
+        grid = self.shifts(self.frame(frame["n"]))
+        moved = [(dx, dy) for _, _, dx, dy in grid if (dx, dy) != (0, 0)]
+        self.assertGreater(len(moved), len(grid) // 2, "most of the picture has moved")
+        mean_dx = sum(dx for dx, _ in moved) / len(moved)
+        mean_dy = sum(dy for _, dy in moved) / len(moved)
+        self.assertGreater(abs(mean_dx), 5 * abs(mean_dy), "blown sideways, not up or down")
+        self.assertGreater(abs(mean_dx), 10, "blown well along")
+        return 1 if mean_dx > 0 else -1

@@ -1,0 +1,107 @@
+// Put into every page before its own scripts run: watches what the page shows and does, for
+// the cases to read back through window.__probe. The page knows nothing of it.
+(() => {
+  const probe = {
+    frames: [],        // the last frames the page drew while its canvas showed, oldest first
+                       // (t: the animation frame's time, at: when it was drawn)
+    count: 0,          // frames recorded so far; each frame's n is its number
+    callbacks: 0,      // the page's animation-frame and timer callbacks run
+    hiddenCallbacks: 0,  // of those, while the page was hidden
+    reference: null,   // Uint32Array of the picture the cases compare with, set by them
+    step: 16,          // the grid of sampled pixels, every step pixels each way
+    keep: 4000,
+    streams: [],       // what getDisplayMedia handed out
+    visibility: [],    // [state, time] at every change of the page's visibility
+    choosers: 0,       // file choosers the page opened
+  };
+  window.__probe = probe;
+
+  function canvas() {
+    const c = document.querySelector("canvas");
+    return c && c.getClientRects().length > 0 && c.width > 0 ? c : null;
+  }
+
+  // The canvas as a frame: whether it equals the reference, how many pixels differ, and a grid
+  // of samples as 0xRRGGBB.
+  function record(now) {
+    const c = canvas();
+    if (!c) return;
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const pixels = new Uint32Array(data.buffer);
+    const differing = compare(pixels);
+    const grid = [];
+    for (let y = 0; y < c.height; y += probe.step) {
+      for (let x = 0; x < c.width; x += probe.step) {
+        const i = (y * c.width + x) * 4;
+        grid.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      }
+    }
+    probe.frames.push({ n: probe.count++, t: now, at: performance.now(), differing, grid, width: c.width, height: c.height,
+                        capturesLive: probe.streams.some(
+                          (s) => s.getTracks().some((t) => t.readyState === "live")) });
+    if (probe.frames.length > probe.keep) probe.frames.shift();
+    // Frames drawn before the cases gave the reference keep their pixels until it comes.
+    if (differing < 0 && pending.length < 5) pending.push([probe.frames.at(-1), pixels]);
+  }
+
+  const pending = [];
+  // Pixels differing from the reference, or -1 without one.
+  function compare(pixels) {
+    const ref = probe.reference;
+    if (!ref || ref.length !== pixels.length) return -1;
+    let differing = 0;
+    for (let i = 0; i < pixels.length; ++i) if (pixels[i] !== ref[i]) ++differing;
+    return differing;
+  }
+
+  function counted(callback) {
+    return function (...args) {
+      ++probe.callbacks;
+      if (document.hidden) ++probe.hiddenCallbacks;
+      return callback.apply(this, args);
+    };
+  }
+
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf(counted((now) => {
+    callback(now);
+    record(now);
+  }));
+  const timeout = window.setTimeout.bind(window);
+  window.setTimeout = (callback, ...rest) =>
+    timeout(typeof callback === "function" ? counted(callback) : callback, ...rest);
+  const interval = window.setInterval.bind(window);
+  window.setInterval = (callback, ...rest) =>
+    interval(typeof callback === "function" ? counted(callback) : callback, ...rest);
+
+  const media = navigator.mediaDevices;
+  if (media && media.getDisplayMedia) {
+    const capture = media.getDisplayMedia.bind(media);
+    media.getDisplayMedia = async (...args) => {
+      const stream = await capture(...args);
+      probe.streams.push(stream);
+      return stream;
+    };
+  }
+
+  document.addEventListener("visibilitychange",
+                            () => probe.visibility.push([document.visibilityState, performance.now()]));
+
+  const click = HTMLInputElement.prototype.click;
+  HTMLInputElement.prototype.click = function () {
+    if (this.type === "file") ++probe.choosers;
+    return click.call(this);
+  };
+
+  // The picture to compare with, as raw red, green, blue, alpha bytes from the cases' server.
+  probe.load = async (url) => {
+    const response = await fetch(url);
+    probe.reference = new Uint32Array(await response.arrayBuffer());
+    for (const [frame, pixels] of pending.splice(0)) frame.differing = compare(pixels);
+  };
+
+  // Frames numbered from on, without their grids; one frame with its grid.
+  probe.read = (from) => probe.frames.filter((f) => f.n >= from).map(
+    (f) => Object.assign({}, f, { grid: null }));
+  probe.frame = (n) => probe.frames.find((f) => f.n === n) || null;
+})();
