@@ -47,9 +47,25 @@ double GrowthMb(SIZE_T from, SIZE_T to) {
   return (static_cast<double>(to) - static_cast<double>(from)) / (1024.0 * 1024.0);
 }
 
+// The real saver, started after it, takes activation from this process's form, which would end
+// a saver; this one storms on beside it.
+class SideBySideSaver final : public testing::TestSaver {
+ protected:
+  void OnForegroundLost() override {}
+};
+
 }  // namespace
 
 int Soak(double minutes, const std::string& saverPath) {
+  // This process's form first, so that the real saver is the active one, as it is when it runs
+  // alone: losing activation would end it. Under another title, or the real saver's start would
+  // find a saver running and be refused.
+  ScopedPlatform use(Win32Platform());
+  SideBySideSaver form;
+  form.Load();
+  SetWindowTextW(form.hwnd(), L"Orvane soak");
+  form.StartStorm();
+
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION saver{};
@@ -64,11 +80,6 @@ int Soak(double minutes, const std::string& saverPath) {
     Sleep(10);
     saverWindow = FullScreenWindowOf(saver.dwProcessId);
   }
-
-  ScopedPlatform use(Win32Platform());
-  testing::TestSaver form;
-  form.Load();
-  form.StartStorm();
 
   const double total = minutes * 60.0;
   const double warmUp = total < 180 ? total / 3 : 60;

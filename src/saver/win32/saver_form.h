@@ -52,6 +52,13 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   void OnWindowLost() override { saver::LeaveSaver(storm_.Running, *this); }
   // Out of sight, the storm would run on where no key or click reaches it.
   void OnHidden() override { EndSaver(); }
+  // Behind another program's window that took the foreground, the keys go there: as the
+  // system's own savers do, losing activation after having had it ends the saver. A window that
+  // appears without taking the foreground changes nothing.
+  void OnActivate() override { hadActivation_ = true; }
+  void OnForegroundLost() override {
+    if (hadActivation_) EndSaver();
+  }
 
   // saver::LeavingForm
   std::u16string CommandText() override;
@@ -61,6 +68,7 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   saver::Storm storm_;
 
  private:
+  bool hadActivation_ = false;
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
   void Draw(const saver::SnapshotCopy& copy);

@@ -1,5 +1,5 @@
 """The real Orvane.scr on desktops as users have them: asked to close by other programs and by
-the end of the session, hidden by other programs, on scaled displays (more dots per inch), and
+the end of the session, hidden or put behind by other programs, on scaled displays (more dots per inch), and
 over two monitors."""
 
 import subprocess
@@ -163,6 +163,37 @@ class HiddenByOthers(DesktopCase):
     @smoke
     def test_hidden_or_minimised_the_saver_ends(self):
         self.assertEachEndsTheSaverAtOnce("hide", ("hide", "minimize"))
+
+
+class OtherProgramsWindows(DesktopCase):
+    """Another program's window that takes the foreground (a program starting, a dialog coming
+    up) ends the saver, as the system's own savers end; one that appears without taking it (a
+    notification) changes nothing, and a key still ends the saver."""
+
+    @smoke
+    def test_a_window_that_takes_the_foreground_ends_the_saver(self):
+        session = self.session
+        for how in ("normal", "foreground"):
+            with self.subTest(how):
+                process = self.start_saver_and_grab(session.x.width, session.x.height)
+                with session.host_window("Another program", 60, how) as other:
+                    self.assertTrue(other.foreground, "the other window took the foreground")
+                    self.assertEqual(process.wait(10), 0, "the saver ended")
+                    ms = (time.monotonic() - other.shown_at) * 1000
+                    print(f"    {how}: the process gone {ms:.0f} ms after", flush=True)
+                self.assertNoOrvaneLeft(timeout=2)
+
+    def test_a_notification_changes_nothing(self):
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        with session.host_window("Notification", 60, "notification") as note:
+            self.assertFalse(note.foreground, "the notification took the foreground")
+            frame = session.grab()
+            for _ in range(3):
+                frame = session.wait_screen_change(frame)
+                self.assertIsNotNone(frame, "the storm stopped beside the notification")
+            self.assertTrue(process.is_running, "the notification ended the saver")
+            self.end_with_a_key(process)
 
 
 class ScaledDisplays(DesktopCase):

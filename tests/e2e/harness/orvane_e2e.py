@@ -100,12 +100,16 @@ class RunResult:
 
 
 class HostWindow:
-    """A top-level window made by `e2e_host window`, there until the with block ends."""
+    """A top-level window made by `e2e_host window`, there until the with block ends: its
+    handle, its X window, whether it was the foreground window once shown, and when (monotonic
+    seconds) its program said it was shown."""
 
-    def __init__(self, process, hwnd, x_window):
+    def __init__(self, process, hwnd, x_window, foreground=None, shown_at=None):
         self.process = process
         self.hwnd = hwnd
         self.x_window = x_window
+        self.foreground = foreground
+        self.shown_at = shown_at
 
 
 class Session:
@@ -358,16 +362,20 @@ class Session:
         mapped since."""
         return MapWatch(self.display).start()
 
-    def host_window(self, title, seconds=600):
-        """A visible top-level window titled title, made by another program (`e2e_host window`);
-        use as a context manager. Returns once the window is on the display."""
-        process = self.start_host("window", title, seconds)
+    def host_window(self, title, seconds=600, how="normal"):
+        """A visible top-level window titled title, made by another program (`e2e_host window`),
+        shown as how says: "normal", "foreground" (made the foreground window) or
+        "notification" (topmost, never activated); use as a context manager. Returns once the
+        window is on the display."""
+        process = self.start_host("window", title, seconds, how)
         ready = process.next_json(30)
+        shown_at = time.monotonic()
         if not ready or "hwnd" not in ready:
             process.kill()
             raise RuntimeError(f"e2e_host made no window titled {title!r}: {ready}")
         window = self.find_window(title, timeout=10)
-        return _HostWindowContext(HostWindow(process, ready["hwnd"], window and window.window))
+        return _HostWindowContext(HostWindow(process, ready["hwnd"], window and window.window,
+                                             ready.get("foreground"), shown_at))
 
     def host_preview(self, width, height, ending="close", timeout=60):
         """Runs `e2e_host preview`: Orvane.scr /p inside a host window of width x height client

@@ -1,8 +1,11 @@
 // Plays the other programs around Orvane.scr in the end-to-end cases:
 //
-//   e2e_host window "<title>" <seconds>
-//     a visible top-level window with exactly that (ANSI) title, kept for the given seconds;
-//     prints {"event":"window","hwnd":N,"pid":N} once it exists.
+//   e2e_host window "<title>" <seconds> [normal|foreground|notification]
+//     a visible top-level window with exactly that (ANSI) title, kept for the given seconds:
+//     shown normally, or also made the foreground window (SetForegroundWindow, as a program
+//     that starts or a dialog does), or shown as a notification is (topmost, without taking
+//     activation). Prints {"event":"window","hwnd":N,"pid":N,"foreground":B} once it is shown,
+//     B telling whether it is the foreground window then.
 //   e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]
 //     the display settings' preview: a borderless child host window of width x height inside
 //     a top-level frame, and Orvane.scr started with /p <host hwnd as unsigned decimal>. Prints
@@ -54,7 +57,7 @@ LRESULT CALLBACK HostProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HWND CreateHost(const char* title, int clientWidth, int clientHeight) {
+void RegisterHostClass() {
   WNDCLASSA wc{};
   wc.lpfnWndProc = HostProcedure;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -62,11 +65,16 @@ HWND CreateHost(const char* title, int clientWidth, int clientHeight) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = kHostClass;
   RegisterClassA(&wc);
+}
+
+HWND CreateHost(const char* title, int clientWidth, int clientHeight) {
+  RegisterHostClass();
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT frame{0, 0, clientWidth, clientHeight};
   AdjustWindowRect(&frame, style, FALSE);
   HWND hwnd = CreateWindowExA(0, kHostClass, title, style, 40, 40, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
   if (hwnd != nullptr) {
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
@@ -116,11 +124,31 @@ std::string Bool(bool value) {
   return value ? "true" : "false";
 }
 
+// A JSON array, item by item.
+class JsonList {
+ public:
+  void Add(const std::string& item) {
+    if (!text_.empty()) text_ += ',';
+    text_ += item;
+  }
+  std::string Text() const { return "[" + text_ + "]"; }
+
+ private:
+  std::string text_;
+};
+
+std::string Numbers(std::initializer_list<long> values) {
+  JsonList list;
+  for (long v : values) list.Add(std::to_string(v));
+  return list.Text();
+}
+
 int Usage() {
   std::fputs(
-      "usage: e2e_host window <title> <seconds>\n"
+      "usage: e2e_host window <title> <seconds> [normal|foreground|notification]\n"
       "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]\n"
       "       e2e_host exec <program> <command line> [seconds]\n"
+
       "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
       "       e2e_host hide <title> hide|minimize [seconds]\n"
       "       e2e_host geometry <title>\n"
@@ -129,11 +157,31 @@ int Usage() {
   return 2;
 }
 
-int RunWindow(const char* title, int seconds) {
-  HWND hwnd = CreateHost(title, 320, 200);
+// A small topmost window in a corner that never takes activation, as notifications are.
+HWND CreateNotification(const char* title) {
+  HWND hwnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kHostClass,
+                              title, WS_POPUP | WS_BORDER, 700, 600, 300, 120, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  if (hwnd != nullptr) {
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+  }
+  return hwnd;
+}
+
+int RunWindow(const char* title, int seconds, const std::string& how) {
+  HWND hwnd = nullptr;
+  if (how == "notification") {
+    RegisterHostClass();
+    hwnd = CreateNotification(title);
+  } else {
+    hwnd = CreateHost(title, 320, 200);
+    if (hwnd != nullptr && how == "foreground") SetForegroundWindow(hwnd);
+  }
   if (hwnd == nullptr) return 1;
   PrintLine("{\"event\":\"window\",\"hwnd\":" + std::to_string(HandleNumber(hwnd)) +
-            ",\"pid\":" + std::to_string(GetCurrentProcessId()) + "}");
+            ",\"pid\":" + std::to_string(GetCurrentProcessId()) +
+            ",\"foreground\":" + Bool(GetForegroundWindow() == hwnd) + "}");
   PumpUntil(static_cast<DWORD>(seconds) * 1000, [] { return false; });
   DestroyWindow(hwnd);
   return 0;
@@ -317,25 +365,6 @@ int RunScreenSaving(const char* set) {
   return 0;
 }
 
-// A JSON array, item by item.
-class JsonList {
- public:
-  void Add(const std::string& item) {
-    if (!text_.empty()) text_ += ',';
-    text_ += item;
-  }
-  std::string Text() const { return "[" + text_ + "]"; }
-
- private:
-  std::string text_;
-};
-
-std::string Numbers(std::initializer_list<long> values) {
-  JsonList list;
-  for (long v : values) list.Add(std::to_string(v));
-  return list.Text();
-}
-
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
@@ -415,10 +444,12 @@ int main(int argc, char** argv) {
     }
     return RunExact(wide[2], wide[3], seconds);
   }
-  if (argc == 4 && std::strcmp(argv[1], "window") == 0) {
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "window") == 0) {
     int seconds = 0;
     if (!ReadNumber(argv[3], seconds)) return Usage();
-    return RunWindow(argv[2], seconds);
+    const std::string how = argc == 5 ? argv[4] : "normal";
+    if (how != "normal" && how != "foreground" && how != "notification") return Usage();
+    return RunWindow(argv[2], seconds, how);
   }
   if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "preview") == 0) {
     int width = 0;

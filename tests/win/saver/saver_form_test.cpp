@@ -424,6 +424,70 @@ TEST_F(SaverForm, OnTheNineXFamilyHiddenItAsksInSightAndARefusalKeepsTheStormInV
   }
 }
 
+// Behind another program's window that took the foreground the keys go there: the saver ends as a
+// key would end it. The desktop's window, another process's, stands for the other program's; the
+// saver's own windows taking activation are no such loss.
+TEST_F(SaverForm, LosingActivationToAnotherProgramEndsIt) {
+  testing::TestSaver& s = LoadInSaverMode();
+  testing::FixedSeedRandom rng;
+  ScopedRandom use(rng);
+  s.StartStorm();
+  HWND hwnd = s.hwnd();
+  ASSERT_EQ(GetActiveWindow(), hwnd) << "the saver had activation";
+
+  HWND own = CreateWindowExW(0, L"STATIC", L"own", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, hwnd,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetActiveWindow(own);
+  EXPECT_FALSE(PassesEnd(20)) << "a window of its own took activation";
+  DestroyWindow(own);
+  EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+
+  SetForegroundWindow(GetDesktopWindow());
+  EXPECT_TRUE(PassesEnd(20));
+  ExpectLeftWithoutAPassword(hwnd);
+}
+
+// On the 95/98/Me family the loss asks for the password. The dialog, the saver's own, takes
+// activation while it asks: that asks nothing more. A refusal leaves the storm going on in front,
+// active again, so that the next loss asks again.
+TEST_F(SaverForm, OnTheNineXFamilyLosingActivationAsksOnceAndARefusalLeavesItActive) {
+  platform_.nineX = true;
+  platform_.passwordAnswer = 0;
+  testing::TestSaver& s = LoadInSaverMode();
+  testing::FixedSeedRandom rng;
+  ScopedRandom use(rng);
+  s.StartStorm();
+  HWND hwnd = s.hwnd();
+  platform_.whilePasswordAsked = [&] {
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"password", WS_POPUP | WS_VISIBLE, 300, 200, 200,
+                                  100, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(dialog);
+    testing::Pump(50);
+    DestroyWindow(dialog);
+    testing::Pump(20);
+  };
+  SetForegroundWindow(GetDesktopWindow());
+  EXPECT_FALSE(PassesEnd(20));
+  platform_.whilePasswordAsked = [] {};
+  EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
+            std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(s.hWnd()) + ")"});
+  EXPECT_EQ(platform_.CallsTo("ShowCursor"),
+            (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
+  EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+  EXPECT_EQ(GetForegroundWindow(), hwnd);
+  EXPECT_EQ(GetActiveWindow(), hwnd);
+  const int passes = s.storm().PassCount;
+  EXPECT_FALSE(PassesEnd(10));
+  EXPECT_EQ(s.storm().PassCount, passes + 10);
+
+  platform_.passwordAnswer = 1;
+  SetForegroundWindow(GetDesktopWindow());
+  EXPECT_TRUE(PassesEnd(20));
+  EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd").size(), 2u);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(platform_.calls.back(), "ExitProcess(0)");
+}
+
 // Nothing may take the storm's window away while the storm runs: a close request for the hidden
 // owner of the program's windows (taskkill asks every top-level window) leaves it alone, and a
 // window destroyed all the same ends the saver as leaving it would, the password not asked.

@@ -13,6 +13,7 @@ int loadedCount = 0;
 // What other programs do to a form reaches its handlers through the queue: the program that
 // hid it gets its answer at once, whatever the handler then does (a password dialog).
 constexpr UINT kWmHidden = WM_APP + 0x100;
+constexpr UINT kWmForegroundLost = WM_APP + 0x101;
 
 // A close request for the owner is none of the forms it owns: left alone, it would destroy
 // itself and them with it (`taskkill` asks every top-level window of the process).
@@ -38,6 +39,12 @@ HWND HiddenOwner() {
 
 int Pixels(Single twips, Single twipsPerPixel) {
   return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+}
+
+bool ForegroundIsThisThreads() {
+  HWND foreground = GetForegroundWindow();
+  return foreground != nullptr &&
+         GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
 }
 
 int ShiftState() {
@@ -232,10 +239,12 @@ void Form::OnChildKey(UINT msg, WPARAM wParam, LPARAM) {
 
 void Form::OnPlacementChanged(const WINDOWPOS& pos) {
   // The unload hides the window on its way out; that is no one hiding it.
-  if (!loaded_ || unloading_ || !shown_ || hiddenPending_) return;
-  if ((pos.flags & SWP_HIDEWINDOW) != 0 || IsIconic(hwnd())) {
-    hiddenPending_ = PostMessageW(hwnd(), kWmHidden, 0, 0) != FALSE;
-  }
+  if (!loaded_ || unloading_ || !shown_) return;
+  if ((pos.flags & SWP_HIDEWINDOW) != 0 || IsIconic(hwnd())) PostOnce(kWmHidden, hiddenPending_);
+}
+
+void Form::PostOnce(UINT msg, bool& pending) {
+  if (!pending) pending = PostMessageW(hwnd(), msg, 0, 0) != FALSE;
 }
 
 void Form::HandleKey(UINT msg, WPARAM wParam) {
@@ -267,8 +276,24 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case kWmHidden:
+      // Told only while it lasts: shown again meanwhile, the form is in sight.
       hiddenPending_ = false;
-      if (loaded_ && !unloading_) Step([&] { OnHidden(); });
+      if (loaded_ && !unloading_ && (!IsWindowVisible(hwnd()) || IsIconic(hwnd()))) {
+        Step([&] { OnHidden(); });
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && loaded_ && !unloading_) Step([&] { OnActivate(); });
+      break;  // DefWindowProc gives the form the keyboard focus
+    case WM_ACTIVATEAPP:
+      // Activation went to another thread's window; this program's own dialogs are on its thread.
+      if (wParam == FALSE && loaded_ && !unloading_)
+        PostOnce(kWmForegroundLost, foregroundLostPending_);
+      return 0;
+    case kWmForegroundLost:
+      // Told only while it lasts: one of this program's windows may have taken it back.
+      foregroundLostPending_ = false;
+      if (loaded_ && !unloading_ && !ForegroundIsThisThreads()) Step([&] { OnForegroundLost(); });
       return 0;
     case WM_KEYDOWN:
     case WM_CHAR:

@@ -93,8 +93,15 @@ class Form : public Window, public Container {
   // ended); the form has been unloaded with it.
   virtual void OnWindowLost() {}
   // The shown window was hidden or minimised by anything but its own unload (another program's
-  // ShowWindow). Raised from the message queue, after the hiding call has returned.
+  // ShowWindow). Raised from the message queue, after the hiding call has returned, if the form
+  // is still out of sight then.
   virtual void OnHidden() {}
+  // The form became the active window.
+  virtual void OnActivate() {}
+  // A window of another program became the active one: keys go there now, not to this program's
+  // windows (its own dialogs taking activation are not that). Raised from the message queue if
+  // the foreground is still another program's then.
+  virtual void OnForegroundLost() {}
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -103,6 +110,8 @@ class Form : public Window, public Container {
   void SetPlacementPixels(int x, int y, int width, int height);
   void HandleKey(UINT msg, WPARAM wParam);
   void OnPlacementChanged(const WINDOWPOS& pos);
+  // Posts msg to this window unless it waits in the queue already.
+  void PostOnce(UINT msg, bool& pending);
   void Forget();
 
   FormSettings settings_;
@@ -111,7 +120,8 @@ class Form : public Window, public Container {
   bool loaded_ = false;
   bool unloading_ = false;
   bool shown_ = false;
-  bool hiddenPending_ = false;  // OnHidden waits in the queue
+  bool hiddenPending_ = false;          // OnHidden waits in the queue
+  bool foregroundLostPending_ = false;  // OnForegroundLost waits in the queue
 };
 
 }  // namespace orvane::forms
