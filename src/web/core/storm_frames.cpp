@@ -15,21 +15,26 @@ void StormFrames::Start() {
 }
 
 int StormFrames::Frame(double now) {
+  refresh_.Observe(now);
+  const saver::FrameBatch batch =
+      saver::BatchFor(saver::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
+  if (!counter_ || counter_->batch() != batch) counter_.emplace(batch);
   if (pausing_) {
     if (now < resumeAt_) return 0;
     pausing_ = false;
   }
   int passes = 0;
-  while (passes < kPassesPerFrame && storm_.Running == True) {
+  while (storm_.Running == True) {
     const saver::PassDrawing drawing = saver::StormPass(storm_);
     Draw(drawing);
     saver::CountPass(storm_);
     ++passes;
+    if (!counter_->EndsFrame(drawing)) continue;
     if (drawing.sweepEnded) {
       pausing_ = true;
       resumeAt_ = now + saver::kSweepPauseMilliseconds;
-      break;
     }
+    break;
   }
   return passes;
 }

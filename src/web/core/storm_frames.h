@@ -1,15 +1,16 @@
 // The storm as the page runs it: the saver's own passes (saver/storm.h) on pictures in memory,
-// a batch of them per animation frame of the browser. The page shows Display after each frame.
+// a batch of them per animation frame of the browser at orvane's default pace
+// (saver/frame_batch.h). The page shows Display after each frame.
 #pragma once
 
+#include <optional>
+
+#include "saver/frame_batch.h"
 #include "saver/storm.h"
 #include "web/core/pixels.h"
+#include "web/core/refresh_interval.h"
 
 namespace orvane::web {
-
-// Passes per animation frame: orvane's default batch.
-// TODO: take it from orvane's shared decision under src/saver/ once that has landed.
-inline constexpr int kPassesPerFrame = 256;
 
 class StormFrames {
  public:
@@ -21,14 +22,17 @@ class StormFrames {
   void Start();
 
   // One animation frame at now (milliseconds, the browser's frame time): a batch of passes,
-  // cut short by the end of a sweep, so that the clean picture is shown alone for the pause
-  // that follows it; no pass until the pause is over. Returns the passes run.
+  // as many as keep orvane's default pace at the browser's frame rate; the end of a sweep ends
+  // its frame, so that the clean picture is shown alone for the pause that follows it, and no
+  // pass runs until the pause is over. Returns the passes run.
   int Frame(double now);
 
   // Leaving: no pass runs after this.
   void Stop();
 
   const saver::Storm& storm() const { return storm_; }
+  // The batch of the last frame.
+  saver::FrameBatch batch() const { return counter_ ? counter_->batch() : saver::FrameBatch{}; }
 
  private:
   void Draw(const saver::PassDrawing& drawing);
@@ -36,6 +40,8 @@ class StormFrames {
   Picture display_;
   Picture master_;
   saver::Storm storm_;
+  RefreshInterval refresh_;
+  std::optional<saver::FrameCounter> counter_;
   double resumeAt_ = 0;  // frame time of the end of the pause after a sweep
   bool pausing_ = false;
 };

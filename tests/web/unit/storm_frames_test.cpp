@@ -12,9 +12,12 @@
 namespace orvane::web {
 namespace {
 
-constexpr int kWidth = 300;  // a sweep of 300 / 5 + 1 = 61 passes, within one frame
+constexpr int kWidth = 300;  // a sweep of 300 / 5 + 1 = 61 passes
 constexpr int kHeight = 200;
 constexpr int kFirstCycle = 30001 + 61;
+// orvane's default pace, 96 passes every 10 ms: 160 passes in a frame of a 60 Hz display.
+constexpr int kPassesAt60Hz = 160;
+constexpr double kFrameAt60Hz = 1000.0 / 60;
 
 struct Pictures {
   Pictures(int width, int height) : width(width), height(height) {
@@ -47,32 +50,72 @@ TEST_F(StormFramesTest, StartShowsTheCleanPictureBeforeAnyPass) {
   EXPECT_EQ(frames.storm().PassCount, 0);
 }
 
-TEST_F(StormFramesTest, AFrameIsOneBatchOfPasses) {
+TEST_F(StormFramesTest, AFrameIsOneBatchAtOrvanesPaceForTheBrowsersFrameRate) {
   frames.Start();
-  EXPECT_EQ(frames.Frame(16.7), kPassesPerFrame);
-  EXPECT_EQ(frames.storm().PassCount, kPassesPerFrame);
+  // Before the browser has shown its frame rate, 60 Hz is assumed.
+  EXPECT_EQ(frames.Frame(1000), kPassesAt60Hz);
+  EXPECT_EQ(frames.storm().PassCount, kPassesAt60Hz);
   EXPECT_NE(pictures.display, pictures.master);
-  EXPECT_EQ(frames.Frame(33.4), kPassesPerFrame);
-  EXPECT_EQ(frames.storm().PassCount, 2 * kPassesPerFrame);
+  EXPECT_EQ(frames.Frame(1000 + kFrameAt60Hz), kPassesAt60Hz);
+  EXPECT_EQ(frames.storm().PassCount, 2 * kPassesAt60Hz);
+  // A 120 Hz display: half as many a frame.
+  double now = 1000 + kFrameAt60Hz;
+  for (int i = 0; i < 40; ++i) frames.Frame(now += 1000.0 / 120);
+  EXPECT_EQ(frames.Frame(now += 1000.0 / 120), kPassesAt60Hz / 2);
 }
 
 TEST_F(StormFramesTest, TheEndOfASweepEndsItsFrameAndThePauseKeepsTheCleanPicture) {
   frames.Start();
   double now = 0;
   int passes = 0;
-  int last = 0;
-  while ((last = frames.Frame(now += 16)) == kPassesPerFrame) passes += last;
-  passes += last;
+  int frameCount = 0;
+  while (frames.storm().SweepCount == 0 && frameCount < 1000) {
+    passes += frames.Frame(now += kFrameAt60Hz);
+    ++frameCount;
+  }
   EXPECT_EQ(passes, kFirstCycle);
   EXPECT_EQ(pictures.display, pictures.master);
   EXPECT_EQ(frames.storm().ScatterPhase, True);
-  EXPECT_EQ(frames.storm().SweepCount, 1);
+  // The sweep crosses in a third as many frames as the scatter phase took, at most.
+  EXPECT_EQ(frames.batch().sweep, 1);
 
-  // No pass for 100 ms of frames, then a whole batch again.
-  EXPECT_EQ(frames.Frame(now + 16), 0);
-  EXPECT_EQ(frames.Frame(now + 99.9), 0);
-  EXPECT_EQ(pictures.display, pictures.master);
-  EXPECT_EQ(frames.Frame(now + 100), kPassesPerFrame);
+  // No pass in the frames of the next 100 ms, then a whole batch again.
+  const double sweepEnd = now;
+  while ((now += kFrameAt60Hz) < sweepEnd + 100) {
+    EXPECT_EQ(frames.Frame(now), 0) << now - sweepEnd;
+    EXPECT_EQ(pictures.display, pictures.master);
+  }
+  EXPECT_EQ(frames.Frame(now), kPassesAt60Hz);
+  EXPECT_NE(pictures.display, pictures.master);
+}
+
+TEST(StormFramesSweep, AWideScreensSweepShowsPartWayInItsFrames) {
+  LcgRandom generator;
+  ScopedRandom use(generator);
+  Pictures pictures(1920, 200);
+  StormFrames frames(pictures.Display(), pictures.Master());
+  frames.Start();
+  double now = 0;
+  while (frames.storm().ScatterPhase == True) frames.Frame(now += kFrameAt60Hz);
+  // 385 sweep passes over ceil(ceil(30000 / 160) / 3) = 63 frames: 7 a frame.
+  EXPECT_EQ(frames.batch().sweep, 7);
+  frames.Frame(now += kFrameAt60Hz);
+  // The frame's last snapshot copy, SweepX + 5 from its place, shows, apart from the blocks
+  // smeared over it: from the right edge in with the wind to the right, from the left with the
+  // wind to the left.
+  const int offset = frames.storm().SweepX + 5;
+  const int fromLeft = frames.storm().Direction == 0 ? 1 : -1;
+  int clean = 0, crossed = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 1920; ++x) {
+      const int from = x - fromLeft * offset;
+      if (from < 0 || from >= 1920) continue;
+      ++crossed;
+      if (pictures.At(x, y) == pictures.MasterAt(from, y)) ++clean;
+    }
+  }
+  EXPECT_GT(crossed, 0);
+  EXPECT_GT(clean, crossed / 2);
   EXPECT_NE(pictures.display, pictures.master);
 }
 
@@ -83,7 +126,7 @@ TEST_F(StormFramesTest, AfterStopNoPassRuns) {
   frames.Stop();
   EXPECT_EQ(frames.Frame(33), 0);
   EXPECT_EQ(pictures.display, shown);
-  EXPECT_EQ(frames.storm().PassCount, kPassesPerFrame);
+  EXPECT_EQ(frames.storm().PassCount, kPassesAt60Hz);
 }
 
 // Every number 0: each pass copies the block at (0, 0) one pixel up and left onto Display
@@ -94,7 +137,7 @@ TEST(StormFramesBlocks, EachPassCopiesFromWhatTheLastOneLeft) {
   Pictures pictures(kWidth, kHeight);
   StormFrames frames(pictures.Display(), pictures.Master());
   frames.Start();
-  ASSERT_EQ(frames.Frame(16), kPassesPerFrame);
+  ASSERT_EQ(frames.Frame(16), kPassesAt60Hz);
   // A pixel inside moves once per pass until it comes from the block's last row or column.
   for (const auto& [x, y] : {std::pair{0, 0}, {10, 5}, {126, 0}, {40, 100}}) {
     const int moves = 127 - std::max(x, y);
