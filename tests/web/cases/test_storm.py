@@ -1,7 +1,8 @@
 """The page storming a known picture from ?picture=: the picture exactly as the first frame,
-blocks blown downwind, the clean picture back at the end of every sweep and held through the
-pause, and the wind turning after every fourth sweep."""
+blocks blown downwind, the clean picture sweeping back in from the side the wind blows to and
+held through the pause, and the wind turning after every fourth sweep."""
 
+import collections
 import time
 
 from web_case import WebCase
@@ -28,6 +29,9 @@ class Storm(WebCase):
                 if after is not None:
                     self.assertGreaterEqual(after["t"] - clean["t"], 100)
                 winds.append(self.wind(storm[len(storm) // 2]))
+                # Late in the sweep the snapshot covers most of the screen, moved sideways.
+                band = self.sweep_side(storm[-8])
+                self.assertEqual(band, winds[-1], "the sweep comes from where the wind blows")
         self.assertEqual(winds[:4], [winds[0]] * 4, "one wind for the first four sweeps")
         self.assertEqual(winds[4], -winds[0], "the other wind after the fourth")
 
@@ -67,3 +71,15 @@ class Storm(WebCase):
         self.assertGreater(abs(mean_dx), 5 * abs(mean_dy), "blown sideways, not up or down")
         self.assertGreater(abs(mean_dx), 10, "blown well along")
         return 1 if mean_dx > 0 else -1
+
+    def sweep_side(self, frame):
+        """+1 when the frame shows the snapshot moved right, coming in from the right edge, -1
+        from the left: a fifth of the grid moved along x by one offset that is the width less a
+        multiple of 5, the sweep's position."""
+        grid = self.shifts(self.frame(frame["n"]))
+        offsets = collections.Counter(dx for _, _, dx, dy in grid if dy == 0 and abs(dx) >= 10
+                                      and abs(dx) % 5 == self.width % 5)
+        self.assertTrue(offsets, "no snapshot sweeping in")
+        offset, count = offsets.most_common(1)[0]
+        self.assertGreaterEqual(count, len(grid) // 5, "no snapshot sweeping in")
+        return 1 if offset > 0 else -1
