@@ -45,57 +45,57 @@ window.runBench = async ({ width, height, frames, canvasFrames, rounds }) => {
                   width, height);
   const passesPerFrame = [];
   const sum = (count) => passesPerFrame.slice(0, count).reduce((a, b) => a + b, 0);
-  const modes = {
-    page() {
-      _orvane_bench_same_seed();
-      const image = view(_orvane_start());
-      let now = 0;
-      passesPerFrame.length = 0;
-      const start = performance.now();
-      for (let f = 0; f < frames; ++f) {
-        passesPerFrame.push(_orvane_frame(now += 1000));
-        context.putImageData(image, 0, 0);
-        flush();
-      }
-      return { ms: performance.now() - start, passes: sum(frames) };
-    },
-    bare() {
-      const display = _orvane_start();
-      const image = view(display);
-      const start = performance.now();
-      for (let f = 0; f < frames; ++f) {
-        _orvane_bench_replay(display, master, width, height, f);
-        context.putImageData(image, 0, 0);
-        flush();
-      }
-      return { ms: performance.now() - start, passes: sum(frames) };
-    },
-    canvas() {
-      context.drawImage(masterCanvas, 0, 0);
+  // The page's frames and the bare loop's, one after the other, each timed on its own: the
+  // machine's changing load falls on both alike.
+  function pageAndBare() {
+    // The bare loop's picture first: making it may grow the memory, which views do not survive.
+    const bareDisplay = _orvane_bench_picture(master, width, height);
+    _orvane_bench_same_seed();
+    const pageImage = view(_orvane_start());
+    const bareImage = view(bareDisplay);
+    let now = 0, page = 0, bare = 0;
+    passesPerFrame.length = 0;
+    for (let f = 0; f < frames; ++f) {
+      const t0 = performance.now();
+      passesPerFrame.push(_orvane_frame(now += 1000));
+      context.putImageData(pageImage, 0, 0);
       flush();
-      const start = performance.now();
-      let i = 0;
-      for (let f = 0; f < canvasFrames; ++f) {
-        for (; i < frameEnds[f]; ++i) {
-          const [kind, x, y, w, h, sx, sy] = copies.subarray(i * 7, i * 7 + 7);
-          context.drawImage(kind === 0 ? canvas : masterCanvas, sx, sy, w, h, x, y, w, h);
-        }
-        flush();
+      const t1 = performance.now();
+      _orvane_bench_replay(bareDisplay, master, width, height, f);
+      context.putImageData(bareImage, 0, 0);
+      flush();
+      bare += performance.now() - t1;
+      page += t1 - t0;
+    }
+    const same = pageImage.data.every((v, i) => v === bareImage.data[i]);
+    return { page: { ms: page, passes: sum(frames) }, bare: { ms: bare, passes: sum(frames) },
+             same };
+  }
+  function canvasCopies() {
+    context.drawImage(masterCanvas, 0, 0);
+    flush();
+    const start = performance.now();
+    let i = 0;
+    for (let f = 0; f < canvasFrames; ++f) {
+      for (; i < frameEnds[f]; ++i) {
+        const [kind, x, y, w, h, sx, sy] = copies.subarray(i * 7, i * 7 + 7);
+        context.drawImage(kind === 0 ? canvas : masterCanvas, sx, sy, w, h, x, y, w, h);
       }
-      return { ms: performance.now() - start, passes: sum(canvasFrames) };
-    },
-  };
+      flush();
+    }
+    return { ms: performance.now() - start, passes: sum(canvasFrames) };
+  }
+
   const runs = { page: [], bare: [], canvas: [] };
   let pageEqualsBare = true;
   for (let round = 0; round < rounds; ++round) {
-    runs.page.push(modes.page());
-    const page = context.getImageData(0, 0, width, height).data;
-    runs.bare.push(modes.bare());
-    const bare = context.getImageData(0, 0, width, height).data;
-    pageEqualsBare = pageEqualsBare && page.every((v, i) => v === bare[i]);
+    const run = pageAndBare();
+    runs.page.push(run.page);
+    runs.bare.push(run.bare);
+    pageEqualsBare = pageEqualsBare && run.same;
   }
   // The canvas's copies are slow: one round, and its picture compared after as many frames.
-  runs.canvas.push(modes.canvas());
+  runs.canvas.push(canvasCopies());
   const drawn = context.getImageData(0, 0, width, height).data;
   const display = _orvane_start();
   for (let f = 0; f < canvasFrames; ++f) _orvane_bench_replay(display, master, width, height, f);

@@ -54,8 +54,11 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* orvane_bench_record(int width, int heig
   storm.ScreenW = static_cast<orvane::Integer>(width);
   storm.ScreenH = static_cast<orvane::Integer>(height);
   saver::StartStorm(storm);
+  // The page's batch while it has not seen the browser's pace, as for frames a second apart.
+  saver::FrameCounter counter(saver::BatchFor(
+      saver::PassesPerFrameAtDefaultPace(orvane::web::kAssumedFrameMicros), storm.ScreenW));
   for (int f = 0; f < frames; ++f) {
-    for (int pass = 0; pass < orvane::web::kPassesPerFrame; ++pass) {
+    for (;;) {
       const saver::PassDrawing d = saver::StormPass(storm);
       if (const auto& s = d.snapshot)
         copies.push_back({kSnapshot, s->x, s->y, s->width, s->height, 0, 0});
@@ -63,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* orvane_bench_record(int width, int heig
         copies.push_back({kBlock, b->x, b->y, b->width, b->height, b->srcX, b->srcY});
       if (d.sweepEnded) copies.push_back({kAll, 0, 0, width, height, 0, 0});
       saver::CountPass(storm);
-      if (d.sweepEnded) break;
+      if (counter.EndsFrame(d)) break;
     }
     frameEnds.push_back(static_cast<std::int32_t>(copies.size()));
   }
@@ -74,7 +77,16 @@ EMSCRIPTEN_KEEPALIVE const Copy* orvane_bench_copies() {
   return copies.data();
 }
 
-// The bare loop: the copies of recorded frame f, on the pictures orvane_picture made.
+// A picture of its own for the bare loop: master's copy, where it does its copies.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* orvane_bench_picture(const std::uint32_t* masterPixels,
+                                                         int width, int height) {
+  static std::vector<std::uint32_t> pixels;
+  pixels.assign(masterPixels, masterPixels + static_cast<std::size_t>(width) * height);
+  return pixels.data();
+}
+
+// The bare loop: the copies of recorded frame f, onto displayPixels from itself and from
+// masterPixels.
 EMSCRIPTEN_KEEPALIVE void orvane_bench_replay(std::uint32_t* displayPixels,
                                               std::uint32_t* masterPixels, int width, int height,
                                               int f) {

@@ -31,9 +31,9 @@ def main():
     p.add_argument("--page", default=os.path.join(REPO, "build", "web"))
     p.add_argument("--width", type=int, default=1920)
     p.add_argument("--height", type=int, default=1080)
-    p.add_argument("--frames", type=int, default=600)
+    p.add_argument("--frames", type=int, default=300)
     p.add_argument("--canvas-frames", type=int, default=10)
-    p.add_argument("--rounds", type=int, default=5)
+    p.add_argument("--rounds", type=int, default=10)
     args = p.parse_args()
 
     server = PageServer(args.page)
@@ -59,14 +59,17 @@ def main():
     per_frame = {"page": statistics.median(r["ms"] for r in runs["page"]) / args.frames,
                  "bare": statistics.median(r["ms"] for r in runs["bare"]) / args.frames,
                  "canvas": runs["canvas"][0]["ms"] / args.canvas_frames}
-    print(f"{args.width} x {args.height}: {args.frames} frames of up to 256 passes "
-          f"({runs['page'][0]['passes']} passes), median of {args.rounds} rounds; the canvas's "
-          f"copies {args.canvas_frames} frames, once")
+    print(f"{args.width} x {args.height}: the first {args.frames} frames of a storm at 60 frames "
+          f"a second ({runs['page'][0]['passes']} passes), median of {args.rounds} rounds; the "
+          f"canvas's copies {args.canvas_frames} frames, once")
     for name, label in (("page", "the page's frames"),
                         ("bare", "bare copies in WebAssembly memory, putImageData per frame"),
                         ("canvas", "bare copies as canvas-to-itself drawImage")):
         print(f"  {label:58} {rates[name]:10,.0f} passes/s {per_frame[name]:9.2f} ms/frame")
-    print(f"  page / bare loop (goal >= 0.95):      {rates['page'] / rates['bare']:.3f}")
+    # Each round's own ratio, so that the machine's load drifting between rounds cancels out.
+    ratios = [b["ms"] / p["ms"] for p, b in zip(runs["page"], runs["bare"])]
+    print(f"  page / bare loop (goal >= 0.95):      {statistics.median(ratios):.3f}"
+          f"  (rounds {min(ratios):.3f} to {max(ratios):.3f})")
     print(f"  canvas copies / memory copies:        {rates['canvas'] / rates['bare']:.4f}")
     print(f"  same pictures: page and bare loop {result['pageEqualsBare']}, "
           f"canvas and memory copies {result['canvasEqualsBare']}")
