@@ -1,7 +1,7 @@
 # Two commands for a fresh Debian machine: `make test` and `make run`. Both install what is
 # missing first.
 JOBS ?= $(shell nproc)
-PRESETS := native win64 win32
+PRESETS := native win64 win32 web
 
 .PHONY: all deps build test run deb fuzz format clean $(PRESETS)
 
@@ -37,7 +37,7 @@ test: deps
 	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
 	echo "make test: all presets passed"
 
-run: deps win64 native
+run: deps win64 native web
 	@tools/run.sh build/win64/Orvane.scr
 
 # The Debian package of orvane, the storm as an XScreenSaver hack: build/native/package/*.deb.
