@@ -23,9 +23,25 @@ Rect PointRect() {
   return Rect{x, y, x, y};
 }
 
+// The saver (the "S" letter or no argument text) and the dialog take the start lock; the preview
+// and the password change, which the title check refuses, go without it.
+bool TakesStartLock(const std::u16string& letter, std::u16string_view argumentText) {
+  return letter == u"S" || letter == u"C" || argumentText.empty();
+}
+
 }  // namespace
 
 void Main(StartupModes& modes, std::u16string_view argumentText) {
+  const std::u16string letter = ModeLetter(argumentText);
+  // Two starts a few milliseconds apart would both pass the title check, long before either
+  // window exists: the lock, taken first, lets only one of them on. A lock that cannot be made
+  // (the 95/98/Me family has no wide CreateMutex) leaves the title check to decide.
+  if (TakesStartLock(letter, argumentText)) {
+    Step([] {
+      StartLock = Api().CreateMutexW(nullptr, False, kStartLockName);
+      if (StartLock != 0 && Api().GetLastError() == kErrorAlreadyExists) EndProcess();
+    });
+  }
   Step([] {
     // Both windows are always looked for; either one refuses the start.
     const Long saver = Api().FindWindowA(nullptr, kSaverTitle);
@@ -33,7 +49,6 @@ void Main(StartupModes& modes, std::u16string_view argumentText) {
     if (saver != 0 || settings != 0) EndProcess();
   });
 
-  const std::u16string letter = ModeLetter(argumentText);
   if (letter == u"P") {
     modes.SetUpPreview(HandleText(argumentText));
     return;

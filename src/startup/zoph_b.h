@@ -21,14 +21,19 @@ namespace Zoph_B {
 
 inline constexpr const char* kSaverTitle = "Orvane_main";
 inline constexpr const char* kSettingsTitle = "Orvane(Screen Saver)";
+// The lock of the saver's and the dialog's starts, one per session: of two starts at once, the
+// one that makes it runs.
+inline constexpr const char16_t* kStartLockName = u"Local\\Orvane.scr";
 
 // Module variables, one each per process.
 inline Integer ZoomOriginX = 0;
 inline Integer ZoomOriginY = 0;
 inline Long CursorCount = 0;
+// The start lock's handle, held for the life of the process, which closes it; 0 when not taken.
+inline Long StartLock = 0;
 
-// The start-up procedure: refuses to run beside the saver or the dialog, then dispatches on the
-// mode letter of the argument text.
+// The start-up procedure: refuses to run beside the saver or the dialog (and for those two, beside
+// another start of either under way), then dispatches on the mode letter of the argument text.
 void Main(StartupModes& modes, std::u16string_view argumentText);
 
 void EnableSystemKeys(Boolean enabled);

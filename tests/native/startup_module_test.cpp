@@ -34,6 +34,7 @@ Outcome RunMain(const std::u16string& argument, FakePlatform& fake) {
   ScopedPlatform use(fake);
   RecordingModes modes;
   Zoph_B::CursorCount = 0;
+  Zoph_B::StartLock = 0;
   Outcome outcome;
   try {
     Zoph_B::Main(modes, argument);
@@ -116,6 +117,68 @@ TEST(Main, EitherWindowTitleRefusesEveryStartAfterBothAreLookedFor) {
                 (std::vector<std::string>{"FindWindowA(null, Orvane_main)",
                                           "FindWindowA(null, Orvane(Screen Saver))"}));
     }
+  }
+}
+
+// The saver's and the dialog's starts take the session's start lock before the title check, and
+// a start that finds it taken by another process ends there, as a second start does; the preview
+// and the password change go without it.
+TEST(Main, TheSaverAndTheDialogTakeTheStartLockFirst) {
+  const std::string kLock = "CreateMutexW(null, 0, Local\\Orvane.scr)";
+  struct Case {
+    std::u16string argument;
+    bool takesLock;
+    std::vector<std::string> servedAlone;  // with the lock free
+  };
+  const Case cases[] = {
+      {u"/s", true, {"saver"}},        {u"", true, {"saver"}},
+      {u"-S 9", true, {"saver"}},      {u"/c", true, {"settings"}},
+      {u"/c:123", true, {"settings"}}, {u"/p 1234", false, {"preview 1234"}},
+      {u"/a 1234", false, {}},         {u"/x", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.argument.begin(), c.argument.end()));
+    FakePlatform alone;
+    const Outcome free = RunMain(c.argument, alone);
+    EXPECT_EQ(free.served, c.servedAlone);
+    const std::vector<std::string> lockCalls{kLock, "GetLastError()"};
+    if (c.takesLock) {
+      ASSERT_GE(alone.calls.size(), 3u);
+      EXPECT_EQ(
+          std::vector<std::string>(alone.calls.begin(), alone.calls.begin() + 3),
+          (std::vector<std::string>{kLock, "GetLastError()", "FindWindowA(null, Orvane_main)"}));
+      EXPECT_EQ(Zoph_B::StartLock, alone.mutexHandle);
+    } else {
+      EXPECT_TRUE(alone.CallsTo("CreateMutexW").empty());
+    }
+
+    FakePlatform second;
+    second.mutexExists = true;
+    const Outcome beside = RunMain(c.argument, second);
+    if (c.takesLock) {
+      EXPECT_TRUE(beside.ended);
+      EXPECT_TRUE(beside.served.empty());
+      EXPECT_TRUE(beside.cursorCalls.empty());
+      EXPECT_TRUE(second.CallsTo("FindWindowA").empty());
+    } else {
+      EXPECT_EQ(beside.served, c.servedAlone);
+    }
+  }
+}
+
+TEST(Main, ALockThatCannotBeMadeLeavesTheTitleCheckToDecide) {
+  for (const bool saverRunning : {false, true}) {
+    FakePlatform fake;
+    fake.nineX = true;
+    fake.mutexHandle = 0;  // the 95/98/Me family's wide CreateMutex fails
+    fake.mutexExists = true;
+    fake.findWindow = [&](const char* t) {
+      return saverRunning && std::string(t) == "Orvane_main" ? 0x1234 : 0;
+    };
+    const Outcome outcome = RunMain(u"/s", fake);
+    EXPECT_EQ(outcome.ended, saverRunning);
+    EXPECT_EQ(outcome.served,
+              saverRunning ? std::vector<std::string>{} : std::vector<std::string>{"saver"});
   }
 }
 

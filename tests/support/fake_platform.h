@@ -34,6 +34,8 @@ struct PlatformScript {
   std::function<Long(Long hwnd)> windowLong = [](Long) { return 0; };
   std::function<Long(Long hwnd)> isWindow = [](Long hwnd) { return hwnd != 0 ? 1 : 0; };
   std::function<std::intptr_t(const char* file)> shellExecute = [](const char*) { return 42; };
+  Long mutexHandle = 0x3a8;  // what CreateMutexW returns; 0: it fails, as on 95/98/Me
+  bool mutexExists = false;  // another process holds the named mutex already
 };
 
 // Answers every call from a script and writes nothing down.
@@ -65,6 +67,13 @@ class ScriptedPlatform : public Platform {
   }
   Long WindowFromPoint(Point point) override { return s_->windowFromPoint(point); }
   Long BitBlt(Long, int, int, int, int, Long, int, int, std::uint32_t) override { return 1; }
+  Long CreateMutexW(void*, Long, const char16_t*) override {
+    constexpr std::uint32_t kCallNotImplemented = 120;  // the 95/98/Me family's wide stubs
+    lastError_ =
+        s_->mutexHandle == 0 ? kCallNotImplemented : (s_->mutexExists ? kErrorAlreadyExists : 0);
+    return s_->mutexHandle;
+  }
+  std::uint32_t GetLastError() override { return lastError_; }
   Long GetVersionExA(OsVersionInfo* info) override {
     if (s_->versionResult == 0) return 0;
     info->dwMajorVersion = s_->nineX ? 4 : 10;
@@ -93,6 +102,7 @@ class ScriptedPlatform : public Platform {
 
  private:
   PlatformScript* s_;
+  std::uint32_t lastError_ = 0;
 };
 
 // The native tests' platform: the script's answers, every call written down.

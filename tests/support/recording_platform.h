@@ -102,6 +102,18 @@ class RecordingPlatform : public Platform {
     calls.push_back(CallLine("BitBlt", destDc, x, y, width, height, srcDc, srcX, srcY, rop));
     return answers_->BitBlt(destDc, x, y, width, height, srcDc, srcX, srcY, rop);
   }
+  Long CreateMutexW(void* attributes, Long initialOwner, const char16_t* name) override {
+    // The call is made before it is written down: writing may touch the thread's last error.
+    const Long handle = answers_->CreateMutexW(attributes, initialOwner, name);
+    lastError_ = answers_->GetLastError();
+    calls.push_back(CallLine("CreateMutexW", attributes == nullptr ? "null" : "ptr", initialOwner,
+                             WideText(name)));
+    return handle;
+  }
+  std::uint32_t GetLastError() override {
+    calls.push_back("GetLastError()");
+    return lastError_;
+  }
   Long GetVersionExA(OsVersionInfo* info) override {
     calls.push_back(CallLine("GetVersionExA", info->dwOSVersionInfoSize));
     return answers_->GetVersionExA(info);
@@ -144,6 +156,13 @@ class RecordingPlatform : public Platform {
   void AnswerFrom(Platform& answers) { answers_ = standIn_ = &answers; }
 
  private:
+  // Texts of the seam's wide calls are ASCII.
+  static std::string WideText(const char16_t* s) {
+    if (s == nullptr) return "null";
+    std::string text;
+    for (; *s != 0; ++s) text += static_cast<char>(*s);
+    return text;
+  }
   static std::string RectText(const Rect* r) {
     if (r == nullptr) return "null";
     std::ostringstream out;
@@ -163,6 +182,7 @@ class RecordingPlatform : public Platform {
 
   Platform* answers_;
   Platform* standIn_;
+  std::uint32_t lastError_ = 0;  // as the last call left it, read before anything else ran
 };
 
 }  // namespace orvane::testing

@@ -55,6 +55,7 @@ inline constexpr std::uint32_t kWmClose = 0x10;
 inline constexpr std::uint32_t kVerPlatformWin32Nt = 2;
 inline constexpr std::uint32_t kGradientFillRectV = 1;
 inline constexpr int kSwShowNormal = 1;
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 
 class Platform {
  public:
@@ -83,7 +84,9 @@ class Platform {
   virtual Long BitBlt(Long destDc, int x, int y, int width, int height, Long srcDc, int srcX,
                       int srcY, std::uint32_t rop) = 0;
 
-  // kernel32
+  // kernel32. A mutex handle is a kernel handle, a Long like the others.
+  virtual Long CreateMutexW(void* attributes, Long initialOwner, const char16_t* name) = 0;
+  virtual std::uint32_t GetLastError() = 0;
   virtual Long GetVersionExA(OsVersionInfo* info) = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   [[noreturn]] virtual void ExitProcess(std::uint32_t exitCode) = 0;

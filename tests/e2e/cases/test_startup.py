@@ -131,7 +131,8 @@ class SettingsStarts(E2ECase):
 
 class SingleInstance(E2ECase):
     """While a window titled like the saver or the dialog exists, every start ends at once
-    without a window; the preview's title blocks nothing."""
+    without a window; the preview's title blocks nothing. Of two starts of the saver or the
+    dialog at once, one runs and the other ends at once."""
 
     def _assert_every_start_refused(self, title):
         with self.session.host_window(title) as blocker:
@@ -168,6 +169,48 @@ class SingleInstance(E2ECase):
             self.session.key("Escape")
             self.assertEqual(saver.wait(20), 0)
         self.assertNoOrvaneLeft()
+
+    def _start_twice(self, switch):
+        """Starts Orvane.scr with switch twice, back to back (`e2e_host twice`); returns the two
+        reports: both started, and which of them ended first."""
+        line = f'"{self.session.scr_windows_path}" {switch}'
+        host = self.session.start_host("twice", self.session.scr_windows_path, line, 20)
+        started = host.next_json(30)
+        self.assertTrue(started and started.get("started"), started)
+        first = host.next_json(40)
+        self.assertIsNotNone(first, "e2e_host twice said nothing more")
+        print(f"    {switch} twice, {started['apart_ms']} ms apart: one refused after "
+              f"{first['ms']} ms", flush=True)
+        return started, first
+
+    def assertOneOfTwoRefused(self, first):
+        self.assertIsNotNone(first["which"], f"neither start was refused: {first}")
+        self.assertEqual(first["exit_code"], 0, first)
+        self.assertLess(first["ms"], 5000, first)
+        self.assertTrue(first["other_running"], f"the other start did not run: {first}")
+
+    @smoke
+    def test_of_two_savers_started_at_once_one_runs(self):
+        with self.session.watch() as watch:
+            _, first = self._start_twice("/s")
+            self.assertOneOfTwoRefused(first)
+            self.assertIsNotNone(self.session.find_window(SAVER, timeout=20))
+            savers = [w for w in watch.poll() if w.title == SAVER]
+        self.assertEqual(len(savers), 1, f"saver windows: {savers}")
+        self.session.key("space")
+        self.assertTrue(self.session.wait_window_gone(SAVER, 10), "one key ends the saver")
+        self.assertNoOrvaneLeft()
+
+    def test_of_two_dialogs_started_at_once_one_opens(self):
+        with self.session.watch() as watch:
+            _, first = self._start_twice("/c")
+            self.assertOneOfTwoRefused(first)
+            window = self.session.find_window(DIALOG, timeout=20)
+            self.assertIsNotNone(window)
+            dialogs = [w for w in watch.poll() if w.title == DIALOG]
+        self.assertEqual(len(dialogs), 1, f"dialog windows: {dialogs}")
+        self.session.close_window(window)
+        self.assertNoOrvaneLeft(timeout=20)
 
     def test_preview_window_does_not_block_the_dialog(self):
         with self.session.host_window(PREVIEW):

@@ -16,6 +16,11 @@
 //     starts program with exactly that command line (CreateProcessW: quotes, tabs and non-ASCII
 //     text reach it untouched), prints {"event":"started","pid":N}, waits for its end (20 s by
 //     default; then it is terminated) and prints {"event":"ended","ended":B,"exit_code":N}.
+//   e2e_host twice <program> <command line> [seconds]
+//     starts program twice, back to back, with exactly that command line, and prints
+//     {"event":"started","pids":[N,N],"apart_ms":X}; then waits (20 s by default) for the first
+//     of the two to end and prints {"event":"first_ended","which":0|1|null,"exit_code":N|null,
+//     "ms":N,"other_running":B}, ms counted from the second start. The other is left running.
 //   e2e_host close "<title>" close|sysclose|endsession [seconds]
 //     asks the top-level window with that title to close as others do: WM_CLOSE posted (what
 //     taskkill without /f does), the system menu's Close posted, or the session's end sent
@@ -148,7 +153,7 @@ int Usage() {
       "usage: e2e_host window <title> <seconds> [normal|foreground|notification]\n"
       "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]\n"
       "       e2e_host exec <program> <command line> [seconds]\n"
-
+      "       e2e_host twice <program> <command line> [seconds]\n"
       "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
       "       e2e_host hide <title> hide|minimize [seconds]\n"
       "       e2e_host geometry <title>\n"
@@ -306,6 +311,56 @@ int RunExact(const wchar_t* program, const wchar_t* commandLine, int seconds) {
   return 0;
 }
 
+double MillisecondsSince(const LARGE_INTEGER& from) {
+  LARGE_INTEGER now{}, frequency{};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
+}
+
+int RunTwice(const wchar_t* program, const wchar_t* commandLine, int seconds) {
+  PROCESS_INFORMATION pi[2]{};
+  LARGE_INTEGER first{}, second{};
+  for (int i = 0; i < 2; ++i) {
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    QueryPerformanceCounter(i == 0 ? &first : &second);
+    if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi[i])) {
+      PrintLine("{\"event\":\"started\",\"started\":false,\"error\":" +
+                std::to_string(GetLastError()) + "}");
+      return 1;
+    }
+    CloseHandle(pi[i].hThread);
+  }
+  char apart[32];
+  std::snprintf(apart, sizeof(apart), "%.1f", MillisecondsSince(first) - MillisecondsSince(second));
+  PrintLine("{\"event\":\"started\",\"started\":true,\"pids\":" +
+            Numbers({static_cast<long>(pi[0].dwProcessId), static_cast<long>(pi[1].dwProcessId)}) +
+            ",\"apart_ms\":" + apart + "}");
+  const HANDLE processes[2] = {pi[0].hProcess, pi[1].hProcess};
+  const DWORD waited =
+      WaitForMultipleObjects(2, processes, FALSE, static_cast<DWORD>(seconds) * 1000);
+  const long ms = static_cast<long>(MillisecondsSince(second));
+  std::string line = "{\"event\":\"first_ended\",\"which\":";
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_OBJECT_0 + 1) {
+    const int which = static_cast<int>(waited - WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(processes[which], &exitCode);
+    const bool otherRunning = WaitForSingleObject(processes[1 - which], 0) == WAIT_TIMEOUT;
+    line += std::to_string(which) + ",\"exit_code\":" + std::to_string(exitCode) +
+            ",\"ms\":" + std::to_string(ms) + ",\"other_running\":" + Bool(otherRunning) + "}";
+  } else {
+    line += "null,\"exit_code\":null,\"ms\":" + std::to_string(ms) + ",\"other_running\":true}";
+  }
+  PrintLine(line);
+  CloseHandle(processes[0]);
+  CloseHandle(processes[1]);
+  return 0;
+}
+
 HWND WaitForWindow(const char* title, DWORD ms) {
   HWND hwnd = nullptr;
   PumpUntil(ms, [&] { return (hwnd = FindWindowA(nullptr, title)) != nullptr; });
@@ -433,7 +488,8 @@ bool ReadNumber(const char* text, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "exec") == 0) {
+  const bool twice = argc >= 2 && std::strcmp(argv[1], "twice") == 0;
+  if (argc >= 2 && (std::strcmp(argv[1], "exec") == 0 || twice)) {
     // The ANSI argv would lose what the code page cannot hold: read the wide one.
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -442,7 +498,7 @@ int main(int argc, char** argv) {
         (count == 5 && !ReadNumber(argv[4], seconds))) {
       return Usage();
     }
-    return RunExact(wide[2], wide[3], seconds);
+    return twice ? RunTwice(wide[2], wide[3], seconds) : RunExact(wide[2], wide[3], seconds);
   }
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "window") == 0) {
     int seconds = 0;

@@ -91,6 +91,11 @@ class Win32 final : public Platform {
               std::uint32_t rop) override {
     return ::BitBlt(ToHdc(destDc), x, y, width, height, ToHdc(srcDc), srcX, srcY, rop);
   }
+  Long CreateMutexW(void* attributes, Long initialOwner, const char16_t* name) override {
+    return FromHandle(::CreateMutexW(static_cast<LPSECURITY_ATTRIBUTES>(attributes), initialOwner,
+                                     reinterpret_cast<LPCWSTR>(name)));
+  }
+  std::uint32_t GetLastError() override { return ::GetLastError(); }
   Long GetVersionExA(OsVersionInfo* info) override {
     return ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(info));
   }
