@@ -10,11 +10,14 @@
 # ORVANE_RUN_SECONDS, ORVANE_RUN_GIF_FRAMES and ORVANE_RUN_GIF_SCALE set the frame timing (see
 # tools/showcase/windows.py). Then build/native/orvane, the same way: in a window of its own on
 # $DISPLAY, or on a private Xvfb saving out/linux-storm.gif and linux-storm.png (see
-# tools/showcase/linux.py). Nothing is left running either way.
+# tools/showcase/linux.py). Last the web page (build/web): served on 127.0.0.1 with its address
+# printed when there is a display, else stormed in headless Chromium into out/web-storm.png (see
+# tools/showcase/web.py). Nothing is left running either way.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scr=${1:-$here/../build/win64/Orvane.scr}
 [ $# -gt 0 ] && shift
 python3 "$here/showcase/windows.py" --scr "$scr" --out "$here/../out" "$@"
-exec python3 "$here/showcase/linux.py" --orvane "$here/../build/native/orvane" \
+python3 "$here/showcase/linux.py" --orvane "$here/../build/native/orvane" \
   --out "$here/../out" "$@"
+exec python3 "$here/showcase/web.py" --page "$here/../build/web" --out "$here/../out" "$@"

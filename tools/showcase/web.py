@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Shows the web page (`make run` calls this through tools/run.sh, after orvane).
+
+With $DISPLAY set, the built page is served on 127.0.0.1 and its address printed: open it in a
+browser there; Enter or Ctrl-C stops the serving. Without a display, headless Chromium storms
+the page's built-in desktop picture and the storm lands in --out beside the other pictures:
+
+    web-storm.png      the page well into its first storm
+"""
+
+import os
+import signal
+import sys
+import threading
+
+from recording import REPO_ROOT, arguments, say
+
+sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "web", "harness"))
+from server import PageServer  # noqa: E402
+
+# Into the first storm, before its sweep (a cycle is about 190 frames at 60 a second).
+STORM_FRAMES = 150
+
+
+def run_on_display(args):
+    server = PageServer(args.page)
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    say(f"the web page is served at {server.root}")
+    try:
+        if sys.stdin.isatty():
+            say("open it in a browser; press Enter or Ctrl-C to stop serving it")
+            threading.Thread(target=lambda: (sys.stdin.readline(), stop.set()),
+                             daemon=True).start()
+        else:
+            say("open it in a browser; Ctrl-C stops serving it")
+        stop.wait()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.close()
+    say("the web page is no longer served")
+
+
+def run_headless(args):
+    from browser import Browser
+    os.makedirs(args.out, exist_ok=True)
+    server = PageServer(args.page)
+    browser = Browser()
+    try:
+        browser.open(server.root + "index.html?picture=desktop.jpg")
+        done = browser.js_async(
+            "const [frames, seconds, done] = arguments, end = performance.now() + 1000 * seconds;"
+            "(function wait() {"
+            "  __probe.count >= frames || performance.now() > end ? done(__probe.count)"
+            "                                                      : setTimeout(wait, 20);"
+            "})()", STORM_FRAMES, args.seconds)
+        say(f"the web page drew {done} frames of its storm")
+        path = os.path.join(args.out, "web-storm.png")
+        with open(path, "wb") as f:
+            f.write(browser.screenshot_png())
+        say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
+    finally:
+        browser.close()
+        server.close()
+
+
+def main():
+    args = arguments(__doc__, "--page", "the built page's folder")
+    if not os.path.isfile(os.path.join(args.page, "storm.wasm")):
+        say(f"no page in {args.page}: build the web preset first")
+        return 1
+    if os.environ.get("DISPLAY"):
+        run_on_display(args)
+    else:
+        run_headless(args)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
