@@ -61,6 +61,7 @@ class Browser:
             caps = {"capabilities": {"alwaysMatch": {"goog:chromeOptions": options}}}
             self.session = self._request("POST", "/session", caps)["sessionId"]
             self.command("POST", "/timeouts", {"script": 600_000})
+            self._fit_viewport(width, height)
             # The probe watches the page from the first script on: its frames, timers, captures.
             with open(PROBE) as f:
                 for source in (f.read(), *scripts):
@@ -68,6 +69,14 @@ class Browser:
         except BaseException:
             self.close()
             raise
+
+    def _fit_viewport(self, width, height):
+        """The window made so large that the page gets width x height, its own frame aside."""
+        self.open("about:blank")
+        inner_width, inner_height = self.js("return [innerWidth, innerHeight]")
+        rect = self.command("GET", "/window/rect")
+        self.command("POST", "/window/rect", {"width": rect["width"] + width - inner_width,
+                                              "height": rect["height"] + height - inner_height})
 
     # --- WebDriver ------------------------------------------------------------------------------
 
