@@ -1,8 +1,11 @@
 """The base class of the page's cases: one page server and one headless Chromium per class,
 the probe's frames read back, and the test pictures."""
 
+import base64
 import os
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -104,6 +107,11 @@ class WebCase(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.browser.js(
             "return typeof _orvane_frame === 'function'"), 30), "the page never got ready")
 
+    def hold_from_the_start(self, hold):
+        """Whether the next pages' animation frames wait from the first on (see probe.js)."""
+        self.browser.open(self.blank)
+        self.browser.js("localStorage.setItem('__probeHold', arguments[0] ? '1' : '0')", hold)
+
     def storm_pattern(self):
         """The page storming the pattern, from ?picture=, once its first frame is drawn."""
         self.open_page("?picture=" + self.pattern_url)
@@ -141,12 +149,15 @@ class WebCase(unittest.TestCase):
         return result
 
     def screenshot(self):
-        """The viewport as the browser composites it, decoded by ImageMagick."""
-        import subprocess
-        ppm = subprocess.run(["convert", "png:-", "ppm:-"], input=self.browser.screenshot_png(),
-                             capture_output=True, check=True, timeout=60).stdout
-        import tempfile
+        """The viewport as the browser composites it."""
+        return self.decode(self.browser.screenshot_png())
+
+    @staticmethod
+    def decode(png):
+        """A PNG's pixels, decoded by ImageMagick; png as bytes or as a data: address."""
+        if isinstance(png, str):
+            png = base64.b64decode(png.split(",", 1)[1])
         with tempfile.NamedTemporaryFile(suffix=".ppm") as f:
-            f.write(ppm)
-            f.flush()
+            subprocess.run(["convert", "png:-", f"ppm:{f.name}"], input=png, check=True,
+                           timeout=60)
             return Frame.load(f.name)

@@ -102,6 +102,13 @@ class RefusedCapture(BuiltIn):
     def test_the_built_in_picture_when_the_capture_is_refused(self):
         self.check_built_in_picture()
 
+    def test_leaving_full_screen_another_way_ends_it_too(self):
+        self.start()
+        self.assertFullScreenStorm()
+        self.browser.js("document.exitFullscreen()")  # as the browser's own Escape does
+        self.assertTrue(wait_for(lambda: not self.storming(), 10), "the storm goes on")
+        self.assertTrue(self.browser.displayed("#go"))
+
 
 class NoCapture(BuiltIn):
     # A browser without screen capture, as on most phones.

@@ -5,14 +5,29 @@ held through the pause, and the wind turning after every fourth sweep."""
 import collections
 import time
 
-from web_case import WebCase
+from web_case import WebCase, pattern_position, wait_for
 
 SWEEPS = 5  # four with the first wind, the fifth with the other
 
 
 class Storm(WebCase):
     def test_the_picture_first_then_the_storm_the_sweeps_and_the_wind(self):
-        self.storm_pattern()
+        # On the screen: the picture exactly, held before the page's first animation frame
+        # and again at the end of the first sweep.
+        self.hold_from_the_start(True)
+        self.addCleanup(self.hold_from_the_start, False)
+        self.open_page("?picture=" + self.pattern_url)
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held"), 30),
+                        "the page never asked for an animation frame")
+        self.assertEqual(self.screenshot().differing_pixels(self.pattern), 0,
+                         "the screen before the first pass")
+        self.browser.js("__probe.holdWhenClean = true; __probe.hold = false")
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.hold"), 60),
+                        "the clean picture never came back")
+        self.assertEqual(self.screenshot().differing_pixels(self.pattern), 0,
+                         "the screen at the end of the first sweep")
+        self.browser.js("__probe.holdWhenClean = false; __probe.hold = false")
+
         frames = self.wait_for_cycles(SWEEPS, timeout=150)
         self.assertEqual(frames[0]["n"], 0)
         self.assertEqual(frames[0]["differing"], 0, "the first frame is the picture exactly")
@@ -34,6 +49,20 @@ class Storm(WebCase):
                 self.assertEqual(band, winds[-1], "the sweep comes from where the wind blows")
         self.assertEqual(winds[:4], [winds[0]] * 4, "one wind for the first four sweeps")
         self.assertEqual(winds[4], -winds[0], "the other wind after the fourth")
+
+    def test_the_screen_shows_the_canvas_pixel_for_pixel(self):
+        self.storm_pattern()
+        self.assertTrue(self.wait_for_frames(60))
+        self.browser.js("__probe.hold = true")
+        held = self.browser.js("return __probe.held")
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held") > held, 10))
+        canvas = self.decode(self.browser.js(
+            "return document.querySelector('#storm').toDataURL('image/png')"))
+        shot = self.screenshot()
+        self.browser.js("__probe.hold = false")
+        self.assertNotEqual(canvas.pixels, self.pattern.pixels, "no storm")
+        self.assertEqual((canvas.width, canvas.height), (self.width, self.height))
+        self.assertEqual(shot.differing_pixels(canvas), 0, "the screen is not the canvas")
 
     def wait_for_cycles(self, count, timeout):
         deadline = time.monotonic() + timeout

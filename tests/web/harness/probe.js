@@ -13,6 +13,12 @@
     streams: [],       // what getDisplayMedia handed out
     visibility: [],    // [state, time] at every change of the page's visibility
     choosers: 0,       // file choosers the page opened
+    // While hold is true the page's animation frames wait, so that the screen keeps what it
+    // shows for a screenshot. The cases set it before the page loads through localStorage,
+    // and holdWhenClean holds at the first frame equal to the reference after one that was not.
+    hold: localStorage.getItem("__probeHold") === "1",
+    holdWhenClean: false,
+    held: 0,           // animation frames that waited
   };
   window.__probe = probe;
 
@@ -40,6 +46,10 @@
                         capturesLive: probe.streams.some(
                           (s) => s.getTracks().some((t) => t.readyState === "live")) });
     if (probe.frames.length > probe.keep) probe.frames.shift();
+    const before = probe.frames.at(-2);
+    if (probe.holdWhenClean && differing === 0 && before && before.differing > 0) {
+      probe.hold = true;
+    }
     // Frames drawn before the cases gave the reference keep their pixels until it comes.
     if (differing < 0 && pending.length < 5) pending.push([probe.frames.at(-1), pixels]);
   }
@@ -63,7 +73,12 @@
   }
 
   const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => raf(counted((now) => {
+  window.requestAnimationFrame = (callback) => raf(counted(function frame(now) {
+    if (probe.hold) {
+      ++probe.held;
+      raf(frame);
+      return;
+    }
     callback(now);
     record(now);
   }));
