@@ -36,6 +36,7 @@ class LoggingForm final : public PreviewForm {
   void SetImageLeft(Single v) override { Log("Img_Prev.Left", v); }
   void SetImageTop(Single v) override { Log("Img_Prev.Top", v); }
   void Show() override { Log("Show", std::nullopt); }
+  void WatchHost(Long host) override { Log("WatchHost " + std::to_string(host), std::nullopt); }
 
  private:
   void Log(const std::string& what, std::optional<Single> value) {
@@ -173,6 +174,7 @@ TEST(PreviewSetUp, RunsItsStepsInOrderAndNeverTouchesTheCursor) {
       "Img_Prev.Left = 0",
       "Img_Prev.Top = 0",
       "Show",
+      "WatchHost 1234",
   };
   EXPECT_EQ(*log, expected);
   EXPECT_EQ(fake.CallsTo("ShowCursor"), std::vector<std::string>{});
@@ -305,7 +307,7 @@ TEST(PreviewSetUp, LeavesTheSizeAtZeroWhenTheHostRectangleCannotBeRead) {
   ASSERT_TRUE(log.has_value());
   EXPECT_NE(std::find(log->begin(), log->end(), "Width = 0"), log->end());
   EXPECT_NE(std::find(log->begin(), log->end(), "Img_Prev.Height = 0"), log->end());
-  EXPECT_EQ(log->back(), "Show");
+  EXPECT_EQ(log->back(), "WatchHost 1234");
 }
 
 TEST(PreviewSetUp, SkipsAFailingStepAndGoesOn) {
@@ -316,8 +318,8 @@ TEST(PreviewSetUp, SkipsAFailingStepAndGoesOn) {
     form.failing = failing;
     const auto log = RunSetUp(fake, u"1234", {15, 15}, &form);
     ASSERT_TRUE(log.has_value());
-    EXPECT_EQ(log->size(), 14u);  // every step but the failing one
-    EXPECT_EQ(log->back(), "Show");
+    EXPECT_EQ(log->size(), 15u);  // every step but the failing one
+    EXPECT_EQ(log->back(), "WatchHost 1234");
     EXPECT_EQ(fake.CallsTo("SetParent"), std::vector<std::string>{"SetParent(20816, 1234)"});
   }
 }

@@ -15,6 +15,10 @@ Integer PaneTwips(Long from, Long to, Single twipsPerPixel) {
   return ToInteger(static_cast<Double>(pixels) * static_cast<Double>(twipsPerPixel));
 }
 
+bool HostGone(Long host) {
+  return Api().IsWindow(host) == 0;
+}
+
 Single PaneImagePixels(Integer paneTwips, Single twipsPerPixel) {
   return static_cast<Single>(paneTwips) / twipsPerPixel;
 }
@@ -50,6 +54,7 @@ void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPer
   Step([&] { form.SetImageTop(0); });
 
   Step([&] { form.Show(); });
+  Step([&] { form.WatchHost(host); });
 }
 
 }  // namespace orvane::preview

@@ -42,11 +42,22 @@ class PreviewForm {
   virtual void SetImageLeft(Single pixels) = 0;
   virtual void SetImageTop(Single pixels) = 0;
   virtual void Show() = 0;
+  // From now on the form checks now and then that the host still exists, and unloads when it is
+  // gone.
+  virtual void WatchHost(Long host) = 0;
 };
 
-// Lays the form over the whole host window that the handle text names and shows it. Each step
-// that fails is skipped. A handle of 0, or one that names no window, ends the process at once:
-// a pane nobody can see would otherwise keep it alive with nobody to close it.
+// How often the shown pane looks for its host: slowly, one call a second while the picture
+// stands still.
+inline constexpr unsigned kHostCheckMilliseconds = 1000;
+
+// Whether the host window is gone. A host whose process ended without destroying its windows
+// takes them away without a word to the pane's process, which nothing would end then.
+bool HostGone(Long host);
+
+// Lays the form over the whole host window that the handle text names, shows it and has it watch
+// the host. Each step that fails is skipped. A handle of 0, or one that names no window, ends the
+// process at once: a pane nobody can see would otherwise keep it alive with nobody to close it.
 void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPerPixel scale);
 
 }  // namespace orvane::preview

@@ -4,6 +4,8 @@ settings' little monitor holds it: the pane it lays over the host, and how the p
 Wine draws no pixels of a child window that belongs to another process, so the pane's pixels
 are compared in process by tests/win/preview; here the pane is checked as the host sees it."""
 
+import time
+
 from harness import E2ECase, smoke
 
 SAVER = "Orvane_main"
@@ -15,7 +17,7 @@ WS_CHILD = 0x40000000
 
 class PreviewPane(E2ECase):
     """/p <host>: a child titled "Preview Window" covers the host's client area exactly, and the
-    process ends when the host closes or destroys it."""
+    process ends when the host closes or destroys it, or when the host is gone without a word."""
 
     def _assert_pane_covers_host(self, width, height, ending):
         reports = self.session.host_preview(width, height, ending)
@@ -41,6 +43,23 @@ class PreviewPane(E2ECase):
             with self.subTest(f"{width}x{height}, host {ending}"):
                 self._assert_pane_covers_host(width, height, ending)
         self.assertNoOrvaneLeft()
+
+    @smoke
+    def test_ends_when_the_hosts_process_ends_without_a_word(self):
+        # The host's process ends itself, its windows never destroyed: nothing is sent to the
+        # pane, which finds within a second or so that its host is gone.
+        host = self.session.start_host("preview", 152, 112, self.session.scr_windows_path,
+                                       "exit")
+        pane = host.next_json(60)
+        host_ends = time.monotonic()  # it ends its process right after saying so
+        self.assertIsNotNone(pane, "the host said nothing")
+        self.assertTrue(pane["found"], pane)
+        self.assertFalse(pane["ended_already"], pane)
+        self.assertEqual(host.wait(20), 0)
+        left = self.session.wait_no_orvane(5)
+        self.assertEqual(left, [], "the preview stays after its host's process ended")
+        print(f"    host ends its process -> preview gone in "
+              f"{(time.monotonic() - host_ends) * 1000:.0f} ms", flush=True)
 
     def test_a_handle_that_names_no_window_ends_at_once(self):
         # Nothing could ever close a pane without a host: the process does not stay behind.

@@ -6,12 +6,13 @@
 //     that starts or a dialog does), or shown as a notification is (topmost, without taking
 //     activation). Prints {"event":"window","hwnd":N,"pid":N,"foreground":B} once it is shown,
 //     B telling whether it is the foreground window then.
-//   e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]
+//   e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy|exit]
 //     the display settings' preview: a borderless child host window of width x height inside
 //     a top-level frame, and Orvane.scr started with /p <host hwnd as unsigned decimal>. Prints
 //     one JSON line when the child titled "Preview Window" has settled (or did not come), then
 //     ends the host by WM_CLOSE (close, the default) or DestroyWindow (destroy) and prints one
-//     more line saying whether Orvane.scr ended, and with which exit code.
+//     more line saying whether Orvane.scr ended, and with which exit code; or (exit) ends its
+//     own process at once, its windows left as they are, as a host that crashes does.
 //   e2e_host exec <program> <command line> [seconds]
 //     starts program with exactly that command line (CreateProcessW: quotes, tabs and non-ASCII
 //     text reach it untouched), prints {"event":"started","pid":N}, waits for its end (20 s by
@@ -151,7 +152,7 @@ std::string Numbers(std::initializer_list<long> values) {
 int Usage() {
   std::fputs(
       "usage: e2e_host window <title> <seconds> [normal|foreground|notification]\n"
-      "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy]\n"
+      "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy|exit]\n"
       "       e2e_host exec <program> <command line> [seconds]\n"
       "       e2e_host twice <program> <command line> [seconds]\n"
       "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
@@ -208,7 +209,8 @@ ChildState ReadChild(HWND host, HWND child) {
   return s;
 }
 
-int RunPreview(int width, int height, const char* scrPath, bool destroy) {
+int RunPreview(int width, int height, const char* scrPath, const std::string& ending) {
+  const bool destroy = ending == "destroy";
   HWND host = CreatePreviewHost(width, height);
   if (host == nullptr) return 1;
 
@@ -267,6 +269,7 @@ int RunPreview(int width, int height, const char* scrPath, bool destroy) {
             ",\"client_height\":" + std::to_string(client.bottom);
   }
   PrintLine(line + ",\"ended_already\":" + Bool(ended()) + "}");
+  if (ending == "exit") ExitProcess(0);
 
   if (IsWindow(host)) {
     if (destroy) {
@@ -511,9 +514,9 @@ int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
     if (!ReadNumber(argv[2], width) || !ReadNumber(argv[3], height)) return Usage();
-    const char* ending = argc == 6 ? argv[5] : "close";
-    if (std::strcmp(ending, "close") != 0 && std::strcmp(ending, "destroy") != 0) return Usage();
-    return RunPreview(width, height, argv[4], std::strcmp(ending, "destroy") == 0);
+    const std::string ending = argc == 6 ? argv[5] : "close";
+    if (ending != "close" && ending != "destroy" && ending != "exit") return Usage();
+    return RunPreview(width, height, argv[4], ending);
   }
   if ((argc == 4 || argc == 5) &&
       (std::strcmp(argv[1], "close") == 0 || std::strcmp(argv[1], "hide") == 0)) {

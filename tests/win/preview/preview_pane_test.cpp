@@ -117,6 +117,8 @@ class PreviewPane : public ::testing::Test {
 
   HWND host_ = nullptr;
   testing::WinePlatform recorder_;
+  // The pane's host check ticks whenever messages are processed: it always finds a seam.
+  ScopedPlatform usePlatform_{recorder_};
 };
 
 TEST_F(PreviewPane, TheScreenReadsWhatIsDrawnOnIt) {
@@ -223,6 +225,33 @@ TEST_F(PreviewPane, TheMessageLoopEndsOnceThePaneIsGone) {
   ScopedPlatform use(recorder_);
   forms::Process::RunUntilNoForms();
   EXPECT_EQ(forms::Form::LoadedCount(), 0);
+}
+
+// A host whose process ended without destroying its windows: nothing tells the pane, which looks
+// for its host once a second and unloads when it is gone, leaving no form to keep the process.
+TEST_F(PreviewPane, UnloadsWhenItsHostIsGoneWithoutAWord) {
+  HWND pane = ShowIn(152, 112);
+  ASSERT_NE(pane, nullptr);
+  const std::string lookForHost =
+      "IsWindow(" + std::to_string(reinterpret_cast<UINT_PTR>(host_)) + ")";
+  recorder_.calls.clear();
+  Pump(2100);
+  const std::size_t looks = recorder_.CallsTo(lookForHost).size();
+  EXPECT_GE(looks, 1u) << "it looks for its host while the host lives";
+  EXPECT_LE(looks, 3u) << "at a slow pace";
+  EXPECT_EQ(recorder_.calls.size(), looks) << "and does nothing else meanwhile";
+  EXPECT_EQ(forms::Form::LoadedCount(), 1);
+
+  testing::FakePlatform hostGone;
+  hostGone.isWindow = [](Long) { return 0; };
+  {
+    ScopedPlatform use(hostGone);
+    const DWORD start = GetTickCount();
+    while (forms::Form::LoadedCount() > 0 && GetTickCount() - start < 3000) Pump(10);
+  }
+  EXPECT_EQ(forms::Form::LoadedCount(), 0);
+  EXPECT_FALSE(IsWindow(pane));
+  EXPECT_EQ(hostGone.CallsTo("IsWindow"), std::vector<std::string>{lookForHost});
 }
 
 TEST_F(PreviewPane, NeverTouchesTheCursor) {

@@ -6,6 +6,7 @@
 #include "startup/forms/win32/form.h"
 #include "startup/forms/win32/image.h"
 #include "startup/forms/win32/screen.h"
+#include "startup/forms/win32/timer.h"
 #include "startup/platform/platform.h"
 #include "startup/preview/preview_pane.h"
 
@@ -25,7 +26,9 @@ class Zoph_R final : public forms::Form {
                                  .left = 3675,
                                  .top = 3360,
                                  .clientWidth = 2595,
-                                 .clientHeight = 1935}) {}
+                                 .clientHeight = 1935}) {
+    TmrHost.onTick = [this] { OnHostCheck(); };
+  }
 
   // Designed at 2280 x 1680 twips; the form's scale is pixels.
   forms::Image Img_Prev{*this,
@@ -35,9 +38,22 @@ class Zoph_R final : public forms::Form {
                         2280 / forms::Screen::TwipsPerPixelX(),
                         1680 / forms::Screen::TwipsPerPixelY(),
                         forms::Picture::FromResource(IDR_PREVIEW_JPG)};
+  forms::Timer TmrHost{*this, preview::kHostCheckMilliseconds, false};
+
+  void WatchHost(Long host) {
+    host_ = host;
+    TmrHost.SetEnabled(true);
+  }
 
  protected:
   void OnUnload() override { Api().PostMessageA(hWnd(), kWmClose, 0, 0); }
+
+ private:
+  void OnHostCheck() {
+    if (preview::HostGone(host_)) Unload();
+  }
+
+  Long host_ = 0;
 };
 
 // The set-up's view of the form.
@@ -55,6 +71,7 @@ class PaneOf final : public preview::PreviewForm {
   void SetImageLeft(Single pixels) override { form_.Img_Prev.SetLeft(pixels); }
   void SetImageTop(Single pixels) override { form_.Img_Prev.SetTop(pixels); }
   void Show() override { form_.Show(); }
+  void WatchHost(Long host) override { form_.WatchHost(host); }
 
  private:
   Zoph_R& form_;
