@@ -145,9 +145,19 @@ TEST(PreviewSetUp, TakesTheHostFromTheHandleText) {
   }
 }
 
-TEST(PreviewSetUp, EndsAtOnceWhenTheHandleIsZeroOrNamesNoWindow) {
-  for (const std::u16string text : {u"0", u"", u"777"}) {
+TEST(PreviewSetUp, EndsAtOnceWhenTheHandleIsZeroTheDesktopsOrNamesNoWindow) {
+  const Long desktop = FakePlatform{}.GetDesktopWindow();
+  const std::u16string desktopText = [&] {
+    const std::string digits = std::to_string(desktop);
+    return std::u16string(digits.begin(), digits.end());
+  }();
+  for (const std::u16string& text :
+       {std::u16string(u"0"), std::u16string(u""), std::u16string(u"777"), desktopText}) {
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
     FakePlatform fake = HostAt(1234, HostOf(152, 112));
+    // The desktop is a window as IsWindow sees it.
+    const auto exists = fake.isWindow;
+    fake.isWindow = [&](Long h) { return h == desktop ? 1 : exists(h); };
     EXPECT_FALSE(RunSetUp(fake, text, {15, 15}).has_value());
     EXPECT_EQ(fake.CallsTo("ExitProcess"), std::vector<std::string>{"ExitProcess(0)"});
     EXPECT_EQ(fake.CallsTo("Load"), std::vector<std::string>{});
@@ -159,6 +169,7 @@ TEST(PreviewSetUp, RunsItsStepsInOrderAndNeverTouchesTheCursor) {
   const auto log = RunSetUp(fake, u"1234", {15, 15});
   ASSERT_TRUE(log.has_value());
   const std::vector<std::string> expected{
+      "GetDesktopWindow()",
       "IsWindow(1234)",
       "GetWindowRect(1234)",
       "Load",
@@ -318,7 +329,7 @@ TEST(PreviewSetUp, SkipsAFailingStepAndGoesOn) {
     form.failing = failing;
     const auto log = RunSetUp(fake, u"1234", {15, 15}, &form);
     ASSERT_TRUE(log.has_value());
-    EXPECT_EQ(log->size(), 15u);  // every step but the failing one
+    EXPECT_EQ(log->size(), 16u);  // every step but the failing one
     EXPECT_EQ(log->back(), "WatchHost 1234");
     EXPECT_EQ(fake.CallsTo("SetParent"), std::vector<std::string>{"SetParent(20816, 1234)"});
   }

@@ -26,7 +26,9 @@ Single PaneImagePixels(Integer paneTwips, Single twipsPerPixel) {
 void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPerPixel scale) {
   Long host = 0;
   Step([&] { host = PreviewHostHandle(handleText); });
-  if (host == 0 || Api().IsWindow(host) == 0) EndProcess();
+  // The desktop is no host either: a pane laid over it would be a black window as large as the
+  // screen that no key, click or close request ends.
+  if (host == 0 || host == Api().GetDesktopWindow() || Api().IsWindow(host) == 0) EndProcess();
 
   Rect hostRect{};
   Step([&] { Api().GetWindowRect(host, &hostRect); });

@@ -56,8 +56,9 @@ inline constexpr unsigned kHostCheckMilliseconds = 1000;
 bool HostGone(Long host);
 
 // Lays the form over the whole host window that the handle text names, shows it and has it watch
-// the host. Each step that fails is skipped. A handle of 0, or one that names no window, ends the
-// process at once: a pane nobody can see would otherwise keep it alive with nobody to close it.
+// the host. Each step that fails is skipped. A handle of 0, the desktop's, or one that names no
+// window, ends the process at once: a pane nobody can see, or one over the whole screen, would
+// otherwise keep it alive with nobody to close it.
 void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPerPixel scale);
 
 }  // namespace orvane::preview

@@ -68,6 +68,18 @@ class PreviewPane(E2ECase):
             with self.subTest(what):
                 self.assertEndsAtOnceWithoutWindow(self.session.run(*args), what)
 
+    def test_the_desktop_is_no_host(self):
+        # Laid over the desktop, the pane would be a black window as large as the screen that
+        # nothing closes.
+        desktop = self.session.start_host("desktop")
+        report = desktop.next_json(30)
+        self.assertEqual(desktop.wait(20), 0)
+        self.assertEqual(report.get("event"), "desktop", report)
+        result = self.session.run("/p", report["hwnd"])
+        self.assertEndsAtOnceWithoutWindow(result, f"/p {report['hwnd']}, the desktop")
+        print(f"    /p with the desktop's handle ended in {result.seconds * 1000:.0f} ms",
+              flush=True)
+
     def test_refused_while_the_saver_window_exists(self):
         with self.session.host_window(SAVER):
             reports = self.session.host_preview(152, 112)

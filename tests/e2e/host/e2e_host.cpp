@@ -31,6 +31,8 @@
 //   e2e_host hide "<title>" hide|minimize [seconds]
 //     hides (ShowWindow SW_HIDE) or minimises (SW_MINIMIZE) the top-level window with that title,
 //     as another program may; then waits and reports as close does, with "event":"hide".
+//   e2e_host desktop
+//     {"event":"desktop","hwnd":N}: the desktop window's handle (GetDesktopWindow).
 //   e2e_host screen-saving [on|off]
 //     {"event":"screen-saving","active":B}: SPI_GETSCREENSAVEACTIVE, after setting it if asked.
 //     Wine keeps the value a process has read once: read it in a program of its own.
@@ -158,6 +160,7 @@ int Usage() {
       "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
       "       e2e_host hide <title> hide|minimize [seconds]\n"
       "       e2e_host geometry <title>\n"
+      "       e2e_host desktop\n"
       "       e2e_host screen-saving [on|off]\n",
       stderr);
   return 2;
@@ -530,6 +533,11 @@ int main(int argc, char** argv) {
     return RunOnWindow(argv[1], argv[2], how, seconds);
   }
   if (argc == 3 && std::strcmp(argv[1], "geometry") == 0) return RunGeometry(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "desktop") == 0) {
+    PrintLine("{\"event\":\"desktop\",\"hwnd\":" +
+              std::to_string(HandleNumber(GetDesktopWindow())) + "}");
+    return 0;
+  }
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "screen-saving") == 0) {
     if (argc == 3 && std::strcmp(argv[2], "on") != 0 && std::strcmp(argv[2], "off") != 0) {
       return Usage();
