@@ -138,7 +138,10 @@ void MeasurePasses() {
   std::string error;
   const auto target = x11::OpenTarget(*x, Options{}, error);
   const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSource::Screen);
-  x11::StormWindow storm(*x, *target, picture.pixmap, 0, false);
+  Options fastest;  // as fast as the machine allows
+  fastest.delayMicros = 0;
+  fastest.passesPerFrame = saver::kMaxPassesPerFrame;
+  x11::StormWindow storm(*x, *target, picture.pixmap, fastest);
   storm.ShowSnapshot();
   Bare bare;
   const uint32_t noExposures[] = {0};

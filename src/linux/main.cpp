@@ -33,7 +33,7 @@ int Run(const Options& options) {
   const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSourceFor(options));
   x11::Ending ending = picture.stopped ? x11::Ending::Stopped : x11::Ending::None;
   {
-    x11::StormWindow storm(*x, *target, picture.pixmap, options.delayMicros, options.fps);
+    x11::StormWindow storm(*x, *target, picture.pixmap, options);
     if (ending == x11::Ending::None) ending = storm.ShowSnapshot();
     if (ending == x11::Ending::None) storm.StartStorm();
     while (ending == x11::Ending::None) ending = storm.Pass();

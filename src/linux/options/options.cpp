@@ -9,10 +9,13 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::Root, "--root", "", "draw on $XSCREENSAVER_WINDOW, else on the root window"},
     {OptionId::Window, "--window", "", "draw on a window of its own (a key or a click ends it)"},
     {OptionId::WindowId, "--window-id", "ID", "draw on this window (decimal or 0x hexadecimal)"},
-    {OptionId::Delay, "--delay", "MICROSECONDS", "pause after every pass (0: as fast as it goes)"},
+    {OptionId::Delay, "--delay", "MICROSECONDS", "pause after every frame"},
+    {OptionId::Batch, "--batch", "PASSES", "passes of the storm in a frame, 1 to 1000"},
     {OptionId::Fps, "--fps", "", "print passes and frames per second to stderr"},
     {OptionId::Help, "--help", "", "print this help and exit"},
 };
+
+static_assert(saver::kMaxPassesPerFrame == 1000, "--batch's help names the largest batch");
 
 // XScreenSaver's hacks take -name as well as --name.
 std::string_view WithTwoDashes(std::string_view arg, std::string& buffer) {
@@ -43,6 +46,12 @@ std::optional<T> WholeNumber(std::string_view text, int base) {
 std::optional<long> ParseDelay(std::string_view text) {
   const auto value = WholeNumber<long>(text, 10);
   if (!value || *value < 0 || *value > kMaxDelayMicros) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseBatch(std::string_view text) {
+  const auto value = WholeNumber<int>(text, 10);
+  if (!value || *value < 1 || *value > saver::kMaxPassesPerFrame) return std::nullopt;
   return value;
 }
 
@@ -107,6 +116,15 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
         options.delayMicros = *delay;
         break;
       }
+      case OptionId::Batch: {
+        const auto batch = ParseBatch(value);
+        if (!batch) {
+          return OptionError{"--batch: " + Quoted(value) + " is not a number of passes from 1 to " +
+                             std::to_string(saver::kMaxPassesPerFrame)};
+        }
+        options.passesPerFrame = *batch;
+        break;
+      }
       case OptionId::Fps:
         options.fps = true;
         break;
@@ -138,7 +156,9 @@ std::string Usage(std::string_view program) {
     text += left + std::string(entry.help) + "\n";
   }
   text += "\nWithout --root or --window-id it draws on a window of its own.\n";
-  text += "Default delay: " + std::to_string(kDefaultDelayMicros) + " microseconds.\n";
+  text += "Defaults: --delay " + std::to_string(kDefaultDelayMicros) + " --batch " +
+          std::to_string(saver::kDefaultPassesPerFrame) + ".\n--delay 0 --batch " +
+          std::to_string(saver::kMaxPassesPerFrame) + " runs it as fast as it goes.\n";
   return text;
 }
 

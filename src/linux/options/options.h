@@ -8,10 +8,12 @@
 #include <string_view>
 #include <variant>
 
+#include "saver/frame_batch.h"
+
 namespace orvane::hack {
 
-// As fast as the machine allows, like the Windows saver.
-inline constexpr long kDefaultDelayMicros = 0;
+// A frame of the storm is a batch of passes, then the delay.
+inline constexpr long kDefaultDelayMicros = saver::kDefaultFrameDelayMicros;
 inline constexpr long kMaxDelayMicros = 10'000'000;
 
 enum class Target {
@@ -25,6 +27,7 @@ struct Options {
   std::uint32_t window = 0;  // with Target::Given
   bool underDaemon = false;  // $XSCREENSAVER_WINDOW is set: XScreenSaver started it
   long delayMicros = kDefaultDelayMicros;
+  int passesPerFrame = saver::kDefaultPassesPerFrame;
   bool fps = false;
   bool help = false;
 };
@@ -33,7 +36,7 @@ struct OptionError {
   std::string message;
 };
 
-enum class OptionId { Root, Window, WindowId, Delay, Fps, Help };
+enum class OptionId { Root, Window, WindowId, Delay, Batch, Fps, Help };
 
 struct OptionEntry {
   OptionId id;

@@ -1,14 +1,12 @@
-// Where a run of passes is cut into frames. At the end of a frame the drawing so far is handed to
-// the X server; without a delay the next frame is drawn while the server carries out this one.
+// How a frame of the storm (saver/frame_batch.h: a batch of passes) ends on X: its drawing is
+// handed to the X server, and with a delay it is waited for, so that it is on the screen for the
+// pause; without one the next frame is drawn while the server carries this one out.
 #pragma once
 
+#include "saver/frame_batch.h"
 #include "saver/storm.h"
 
 namespace orvane::hack {
-
-// A frame's worth of copying without a delay: 256 of the storm's blocks, a few milliseconds of
-// the server's work; the hand-over costs next to nothing at that size.
-inline constexpr long kFramePixels = 256L * 128 * 128;
 
 enum class FrameEnd {
   None,       // the pass belongs to the frame being drawn
@@ -16,25 +14,27 @@ enum class FrameEnd {
   Completed,  // hand it over and wait until the server has carried it out
 };
 
-// Pixels of a w x h copy to (x, y) that land inside a width x height window.
-long VisiblePixels(Integer x, Integer y, Integer w, Integer h, Integer width, Integer height);
-
 class FramePacer {
  public:
-  explicit FramePacer(long delayMicros) : delayMicros_(delayMicros) {}
+  FramePacer(long delayMicros, int passesPerFrame, Integer screenW);
 
-  // After a pass's copies: with a delay every pass is a frame of its own, on the screen before
-  // the pause; the clean snapshot at the end of a sweep is on the screen for the whole 100 ms.
-  // A frame of the sweep is waited for too: its few snapshot copies are so much more work for
-  // the server than for the program that the wait costs nothing, and the small send buffer,
-  // which counts requests, not their work, would let the program run far ahead of them.
-  FrameEnd AfterPass(const saver::PassDrawing& drawing, Integer width, Integer height);
+  // A window of a new width: the sweep's batch follows it. The frame starts afresh.
+  void Resize(Integer screenW);
+
+  // After a pass's copies. The clean picture at the end of a sweep is on the screen for the
+  // whole 100 ms pause. Without a delay a frame of the sweep is waited for too: its few snapshot
+  // copies are so much more work for the server than for the program that the wait costs
+  // nothing, and the small send buffer, which counts requests, not their work, would let the
+  // program run far ahead of them.
+  FrameEnd AfterPass(const saver::PassDrawing& drawing);
 
   long delayMicros() const { return delayMicros_; }
+  const saver::FrameBatch& batch() const { return counter_.batch(); }
 
  private:
   long delayMicros_;
-  long pixels_ = 0;        // copied since the last frame ended
+  int passesPerFrame_;
+  saver::FrameCounter counter_;
   bool sweeping_ = false;  // the snapshot was copied since the last frame ended
 };
 

@@ -19,14 +19,19 @@ double Now() {
 }  // namespace
 
 StormWindow::StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master,
-                         long delayMicros, bool fps)
-    : x_(x), target_(target), master_(master), gc_(xcb_generate_id(x.get())), pacer_(delayMicros) {
+                         const Options& options)
+    : x_(x),
+      target_(target),
+      master_(master),
+      gc_(xcb_generate_id(x.get())),
+      pacer_(options.delayMicros, options.passesPerFrame, 0) {
   // A copy from a covered part is filled from the background, without an event for it.
   const uint32_t values[] = {0};
   xcb_create_gc(x_.get(), gc_, target_.window, XCB_GC_GRAPHICS_EXPOSURES, values);
-  if (fps) rates_.emplace(Now());
+  if (options.fps) rates_.emplace(Now());
   Step([&] { storm_.ScreenW = ToInteger(Long{target_.width}); });
   Step([&] { storm_.ScreenH = ToInteger(Long{target_.height}); });
+  pacer_.Resize(storm_.ScreenW);
 }
 
 StormWindow::~StormWindow() {
@@ -55,12 +60,14 @@ Ending StormWindow::Pass() {
   if (drawing.block) Draw(*drawing.block);
   if (drawing.sweepEnded) ShowClean(0, 0, target_.width, target_.height);
   if (rates_) rates_->Pass();
-  Ending ending = EndFrame(pacer_.AfterPass(drawing, storm_.ScreenW, storm_.ScreenH));
+  const FrameEnd end = pacer_.AfterPass(drawing);
+  Ending ending = end == FrameEnd::None ? Check() : EndFrame(end);
   if (ending == Ending::None && drawing.sweepEnded &&
       StopSignal::WaitFor(saver::kSweepPauseMilliseconds * 1000L)) {
     ending = Ending::Stopped;
   }
-  if (ending == Ending::None) ending = HandleEvents();
+  // The events once a frame, at its end: reading them costs a system call each time.
+  if (ending == Ending::None && end != FrameEnd::None) ending = HandleEvents();
   saver::CountPass(storm_);
   if (ending != Ending::None) storm_.Running = False;
   return ending;
@@ -101,7 +108,6 @@ void StormWindow::Draw(const BlockCopy& copy) {
 }
 
 Ending StormWindow::EndFrame(FrameEnd end) {
-  if (end == FrameEnd::None) return Check();
   if (end == FrameEnd::Handover) {
     x_.HandOver();
   } else {

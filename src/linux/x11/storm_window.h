@@ -27,8 +27,9 @@ enum class Ending {
 
 class StormWindow {
  public:
-  StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master, long delayMicros,
-              bool fps);
+  // Paced by options.delayMicros and options.passesPerFrame; options.fps shows the rates.
+  StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master,
+              const Options& options);
   ~StormWindow();
   StormWindow(const StormWindow&) = delete;
   StormWindow& operator=(const StormWindow&) = delete;
@@ -38,7 +39,7 @@ class StormWindow {
   Ending ShowSnapshot();
   // Seeds the generator and sets the storm's starting state.
   void StartStorm();
-  // One pass: its copies, the frame hand-over, the pauses, the events, the count.
+  // One pass: its copies, at a frame's end its hand-over and the pause, the events, the count.
   Ending Pass();
   // Leaves the root window as the user had it and lets go of the storm's resources.
   void Finish();
@@ -49,6 +50,7 @@ class StormWindow {
   void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
   void Draw(const saver::SnapshotCopy& copy);
   void Draw(const BlockCopy& copy);
+  // Hands a frame over (end is not None) and makes the pause after it.
   Ending EndFrame(FrameEnd end);
   Ending HandleEvents();
   Ending Check();

@@ -20,10 +20,11 @@ Options Accepted(std::vector<std::string_view> args, const char* xscreensaverWin
   return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
 }
 
-TEST(Options, NothingGivenMeansItsOwnWindowAsFastAsItGoes) {
+TEST(Options, NothingGivenMeansItsOwnWindowAtTheHacksUsualPace) {
   const Options o = Accepted({});
   EXPECT_EQ(o.target, Target::OwnWindow);
-  EXPECT_EQ(o.delayMicros, 0);
+  EXPECT_EQ(o.delayMicros, 10000);
+  EXPECT_EQ(o.passesPerFrame, 96);
   EXPECT_FALSE(o.fps);
   EXPECT_FALSE(o.help);
 }
@@ -64,8 +65,10 @@ TEST(Options, TheTargetWindow) {
   }
 }
 
-TEST(Options, DelayAndFps) {
+TEST(Options, DelayBatchAndFps) {
   EXPECT_EQ(Accepted({"--delay", "10000"}).delayMicros, 10000);
+  EXPECT_EQ(Accepted({"--batch", "1"}).passesPerFrame, 1);
+  EXPECT_EQ(Accepted({"-batch", "1000", "--delay", "0"}).passesPerFrame, 1000);
   EXPECT_EQ(Accepted({"-delay", "0"}).delayMicros, 0);
   EXPECT_EQ(Accepted({"--delay", "10000000"}).delayMicros, 10'000'000);
   EXPECT_EQ(Accepted({"--delay", "5", "--delay", "7"}).delayMicros, 7);
@@ -95,6 +98,11 @@ TEST(Options, RefusedWithAMessageNamingWhatIsWrong) {
       {{"--delay", "10000001"}, nullptr, "'10000001'"},
       {{"--delay", "5us"}, nullptr, "'5us'"},
       {{"--delay", ""}, nullptr, "''"},
+      {{"--batch"}, nullptr, "--batch"},
+      {{"--batch", "0"}, nullptr, "'0'"},
+      {{"--batch", "1001"}, nullptr, "'1001'"},
+      {{"--batch", "-5"}, nullptr, "'-5'"},
+      {{"--batch", "many"}, nullptr, "'many'"},
       {{"--window-id"}, nullptr, "--window-id"},
       {{"--window-id", "0"}, nullptr, "'0'"},
       {{"--window-id", "0x"}, nullptr, "'0x'"},
@@ -113,14 +121,15 @@ TEST(Options, RefusedWithAMessageNamingWhatIsWrong) {
   }
 }
 
-TEST(Options, UsageNamesEveryOptionAndTheDefaultDelay) {
+TEST(Options, UsageNamesEveryOptionAndTheDefaults) {
   const std::string usage = Usage("orvane");
   EXPECT_EQ(usage.rfind("Usage: orvane ", 0), 0u);
-  for (const char* line : {"\n  --root ", "\n  --window ", "\n  --window-id ID ",
-                           "\n  --delay MICROSECONDS ", "\n  --fps ", "\n  --help "}) {
+  for (const char* line :
+       {"\n  --root ", "\n  --window ", "\n  --window-id ID ", "\n  --delay MICROSECONDS ",
+        "\n  --batch PASSES ", "\n  --fps ", "\n  --help "}) {
     EXPECT_NE(usage.find(line), std::string::npos) << line;
   }
-  EXPECT_NE(usage.find("Default delay: 0 microseconds"), std::string::npos);
+  EXPECT_NE(usage.find("Defaults: --delay 10000 --batch 96.\n"), std::string::npos);
   std::size_t start = 0;
   while (start < usage.size()) {
     const std::size_t end = usage.find('\n', start);

@@ -29,6 +29,14 @@ def help_options():
             if line.startswith("  --")}
 
 
+def help_defaults():
+    """The defaults --help names, {"--delay": "10000", ...}, from its "Defaults:" line."""
+    line = next(line for line in run("--help").stdout.splitlines()
+                if line.startswith("Defaults: "))
+    words = line.removeprefix("Defaults: ").rstrip(".").split()
+    return dict(zip(words[::2], words[1::2]))
+
+
 def xml_options(root):
     """Every option word the settings description would put on a command line."""
     words = set()
@@ -44,13 +52,14 @@ class CommandLine(unittest.TestCase):
         result = run("--help")
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stderr, "")
-        self.assertEqual(help_options(),
-                         {"--root", "--window", "--window-id", "--delay", "--fps", "--help"})
-        self.assertIn("Default delay: 0 microseconds", result.stdout)
+        self.assertEqual(help_options(), {"--root", "--window", "--window-id", "--delay",
+                                          "--batch", "--fps", "--help"})
+        self.assertEqual(help_defaults(), {"--delay": "10000", "--batch": "96"})
 
     def test_a_bad_option_is_refused_with_a_message_and_exit_code_2(self):
         for args, named in [(["--bogus"], "'--bogus'"), (["--root", "-x"], "'-x'"),
                             (["--delay", "fast"], "'fast'"), (["--delay"], "--delay"),
+                            (["--batch", "1001"], "'1001'"),
                             (["--window-id", "nothing"], "'nothing'")]:
             with self.subTest(args=args):
                 result = run(*args)
@@ -82,15 +91,21 @@ class SettingsDescription(unittest.TestCase):
         self.assertEqual(xml_options(self.root), help_options() - NOT_SETTINGS)
 
     def test_every_value_it_can_give_is_accepted(self):
-        delay = self.root.find("number[@id='delay']")
-        self.assertEqual(delay.get("arg"), "--delay %")
-        self.assertEqual(delay.get("default"), "0")  # the program's own default
         fps = self.root.find("boolean[@id='showfps']")
-        for value in (delay.get("low"), delay.get("high"), delay.get("default")):
-            args = [a.replace("%", value) for a in delay.get("arg").split()]
-            result = run(self.root.find("command").get("arg"), *args, fps.get("arg-set"),
-                         "--help")
-            self.assertEqual(result.returncode, 0, f"{args}: {result.stderr}")
+        defaults = help_defaults()
+        for slider in ("delay", "batch"):
+            number = self.root.find(f"number[@id='{slider}']")
+            option = f"--{slider}"
+            self.assertEqual(number.get("arg"), f"{option} %")
+            self.assertEqual(number.get("default"), defaults[option], "the program's own default")
+            for value in (number.get("low"), number.get("high"), number.get("default")):
+                args = [a.replace("%", value) for a in number.get("arg").split()]
+                result = run(self.root.find("command").get("arg"), *args, fps.get("arg-set"),
+                             "--help")
+                self.assertEqual(result.returncode, 0, f"{args}: {result.stderr}")
+        # Both sliders at their fast ends: as fast as the machine allows.
+        self.assertEqual(self.root.find("number[@id='delay']").get("low"), "0")
+        self.assertEqual(self.root.find("number[@id='batch']").get("high"), "1000")
 
     def test_in_the_format_of_the_installed_ones(self):
         with open(self.path, "rb") as f:

@@ -3,8 +3,9 @@
 then the storm; -deactivate ends it. The daemon refuses to run hacks as root, so as root it runs
 as nobody.
 
-At the default delay the storm's first pass follows the desktop within milliseconds; the
-desktop itself is looked at with a delay, as the settings tool writes it for a slower storm.
+At the default pace the storm's first frame follows the desktop within milliseconds; the
+desktop itself is looked at with a long delay and a frame of one pass, as the settings tool
+writes them for a slower storm.
 With "Grab desktop images" off, no frame shows the desktop: the picture is getimage's colour
 bars."""
 
@@ -173,7 +174,7 @@ class UnderTheDaemon(LinuxCase):
         self.deactivate()
 
     def test_the_desktop_comes_first(self):
-        self.start_daemon("orvane --root --delay 400000")
+        self.start_daemon("orvane --root --delay 400000 --batch 1")
         self.activate()
         desktop = self.display.desktop
         self.assertTrue(wait_for(lambda: self.blanked() and

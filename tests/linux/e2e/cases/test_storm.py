@@ -13,7 +13,7 @@ WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
 
 class FirstFrame(LinuxCase):
     """With a long delay the first frame stays on the screen long enough to be looked at, and
-    the first pass after it copies one block."""
+    with a batch of one the frame after it copies one block."""
 
     DELAY = 600_000  # microseconds
 
@@ -29,7 +29,7 @@ class FirstFrame(LinuxCase):
         self.check_first_frames(["--window"], WITH_GETIMAGE)
 
     def check_first_frames(self, target, path, env=None):
-        process = self.start(*target, "--delay", self.DELAY, path=path, env=env)
+        process = self.start(*target, "--delay", self.DELAY, "--batch", 1, path=path, env=env)
         before, first = self.first_pass(process)
         self.assertIsNotNone(first, "the storm never started")
         self.assertIsNotNone(before, "no frame before the first pass")

@@ -1,0 +1,178 @@
+// orvane's pace at its defaults, on private Xvfbs of its own:
+//   - the CPU of orvane and of its X server over the same seconds, against decayscreen and its X
+//     server, both at their defaults on the root window of a 1024 x 768 Xvfb each, side by side;
+//     the rounds swap the servers;
+//   - how long a whole cycle (scatter, sweep and pause) and its sweep take at 1024 x 768 and
+//     3840 x 2160, with the program's own window code at the default options.
+//
+//   orvane_pace_bench ORVANE DECAYSCREEN
+//
+// It prints measurements and ratios; it asserts nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "linux/options/options.h"
+#include "linux/process/stop_signal.h"
+#include "linux/x11/connection.h"
+#include "linux/x11/storm_picture.h"
+#include "linux/x11/storm_window.h"
+#include "linux/x11/target_window.h"
+#include "processes.h"
+
+namespace orvane::hack::bench {
+namespace {
+
+using orvane::bench::Median;
+
+constexpr int kRounds = 6;
+constexpr double kWarmUpSeconds = 3, kSampleSeconds = 10;
+constexpr char kGetImageDir[] = "/usr/libexec/xscreensaver";
+
+// Both hacks get the same picture: getimage's colour bars, as for a user who allows no grabs.
+std::string PrivateHome() {
+  char folder[] = "/tmp/orvane-pace-bench.XXXXXX";
+  if (mkdtemp(folder) == nullptr) return "/tmp";
+  std::ofstream(std::string(folder) + "/.xscreensaver")
+      << "grabDesktopImages: False\nchooseRandomImages: False\n";
+  return folder;
+}
+
+struct Usage {
+  double hack = 0, server = 0;  // percent of one core
+  double together() const { return hack + server; }
+};
+
+struct Round {
+  Usage orvane, decayscreen;
+};
+
+Round MeasureRound(const std::string& orvane, const std::string& decayscreen, XServer& forOrvane,
+                   XServer& forDecayscreen, const std::string& home) {
+  const std::vector<std::string> env = {"HOME=" + home,
+                                        std::string("PATH=") + kGetImageDir + ":/usr/bin:/bin"};
+  auto with = [&](const XServer& server) {
+    std::vector<std::string> e = env;
+    e.push_back("DISPLAY=" + server.display);
+    return e;
+  };
+  Child a = Start({orvane, "--root"}, with(forOrvane));
+  Child b = Start({decayscreen, "-root"}, with(forDecayscreen));
+  usleep(static_cast<useconds_t>(kWarmUpSeconds * 1e6));
+  const pid_t pids[] = {a.pid, forOrvane.process.pid, b.pid, forDecayscreen.process.pid};
+  long before[4], after[4];
+  for (int i = 0; i < 4; ++i) before[i] = CpuTicks(pids[i]);
+  const auto start = Clock::now();
+  usleep(static_cast<useconds_t>(kSampleSeconds * 1e6));
+  for (int i = 0; i < 4; ++i) after[i] = CpuTicks(pids[i]);
+  const double scale = 100.0 / TicksPerSecond() / Seconds(start);
+  Terminate(a);
+  Terminate(b);
+  auto used = [&](int i) { return (after[i] - before[i]) * scale; };
+  return {{used(0), used(1)}, {used(2), used(3)}};
+}
+
+void MeasureCpu(const std::string& orvane, const std::string& decayscreen) {
+  XServer one = StartXvfb("1024x768x24"), two = StartXvfb("1024x768x24");
+  if (one.display.empty() || two.display.empty()) {
+    std::printf("no Xvfb\n");
+    return;
+  }
+  const std::string home = PrivateHome();
+  std::vector<double> orvaneHack, orvaneServer, decayHack, decayServer, ratios;
+  std::printf(
+      "CPU over the same %.0f s, %% of one core: orvane + its X server | decayscreen + "
+      "its X server\n",
+      kSampleSeconds);
+  for (int round = 0; round < kRounds; ++round) {
+    const bool swap = round % 2 == 1;
+    const Round r = MeasureRound(orvane, decayscreen, swap ? two : one, swap ? one : two, home);
+    std::printf("  round %d  %5.2f + %5.2f = %5.2f | %5.2f + %5.2f = %5.2f   ratio %5.2f\n",
+                round + 1, r.orvane.hack, r.orvane.server, r.orvane.together(), r.decayscreen.hack,
+                r.decayscreen.server, r.decayscreen.together(),
+                r.orvane.together() / r.decayscreen.together());
+    orvaneHack.push_back(r.orvane.hack);
+    orvaneServer.push_back(r.orvane.server);
+    decayHack.push_back(r.decayscreen.hack);
+    decayServer.push_back(r.decayscreen.server);
+    ratios.push_back(r.orvane.together() / r.decayscreen.together());
+  }
+  std::printf("  median   %5.2f + %5.2f         | %5.2f + %5.2f\n", Median(orvaneHack),
+              Median(orvaneServer), Median(decayHack), Median(decayServer));
+  std::printf("  ratio orvane / decayscreen, median of the rounds  %5.2f   (goal <= 2)\n",
+              Median(ratios));
+  std::filesystem::remove_all(home);
+  EndXvfb(one);
+  EndXvfb(two);
+}
+
+struct Cycle {
+  double scatter = 0, sweep = 0, whole = 0;  // seconds; whole includes the pause
+};
+
+// Two whole cycles of the storm at the default options in a window of its own.
+std::vector<Cycle> MeasureCycles(const std::string& screen) {
+  XServer server = StartXvfb(screen);
+  std::vector<Cycle> cycles;
+  if (server.display.empty()) return cycles;
+  setenv("DISPLAY", server.display.c_str(), 1);
+  if (const auto x = x11::Connection::Open()) {
+    std::string error;
+    const Options defaults;
+    if (const auto target = x11::OpenTarget(*x, defaults, error)) {
+      const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSource::Screen);
+      x11::StormWindow storm(*x, *target, picture.pixmap, defaults);
+      storm.ShowSnapshot();
+      storm.StartStorm();
+      Cycle cycle;
+      auto start = Clock::now(), sweepStart = start;
+      while (cycles.size() < 2 && storm.Pass() == x11::Ending::None) {
+        const bool sweeping = storm.storm().ScatterPhase == False;
+        if (sweeping && cycle.scatter == 0) {
+          cycle.scatter = Seconds(start);
+          sweepStart = Clock::now();
+        }
+        if (!sweeping && cycle.scatter > 0) {  // the sweep and its pause are over
+          cycle.sweep = Seconds(sweepStart);
+          cycle.whole = Seconds(start);
+          cycles.push_back(cycle);
+          cycle = {};
+          start = Clock::now();
+        }
+      }
+      storm.Finish();
+      xcb_free_pixmap(x->get(), picture.pixmap);
+    }
+  }
+  EndXvfb(server);
+  return cycles;
+}
+
+void MeasureCycles() {
+  std::printf(
+      "one cycle at the defaults (--delay %ld --batch %d), seconds: scatter + sweep "
+      "(with its 0.1 s pause) = whole\n",
+      kDefaultDelayMicros, saver::kDefaultPassesPerFrame);
+  for (const char* screen : {"1024x768x24", "3840x2160x24"}) {
+    for (const Cycle& c : MeasureCycles(screen)) {
+      std::printf("  %-13s %5.2f + %5.2f = %5.2f\n", screen, c.scatter, c.sweep, c.whole);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvane::hack::bench
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: orvane_pace_bench ORVANE DECAYSCREEN\n");
+    return 2;
+  }
+  orvane::hack::StopSignal::Install();
+  orvane::hack::bench::MeasureCpu(argv[1], argv[2]);
+  orvane::hack::bench::MeasureCycles();
+  return 0;
+}
