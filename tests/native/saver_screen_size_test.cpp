@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "fake_platform.h"
 #include "saver/screen_size.h"
 #include "startup/core/steps.h"
 
@@ -31,6 +34,49 @@ TEST(ScreenPixels, FailsForATooWideScreenOrNoPixelSize) {
   EXPECT_THROW(ScreenPixels(491520.0f, 15.0f), StepFailed);  // 32768 pixels
   EXPECT_THROW(ScreenPixels(15360.0f, 0.4f), StepFailed);    // rounds to a zero divisor
   EXPECT_THROW(ScreenPixels(1e12f, 15.0f), StepFailed);      // not even a Long
+}
+
+// What the system reports, as GetSystemMetrics gives it: the virtual screen's corner and size and
+// the primary monitor's size.
+struct Report {
+  int x, y, width, height, primaryWidth, primaryHeight;
+};
+
+PixelArea ScreenReported(const Report& r) {
+  testing::FakePlatform fake;
+  const std::map<int, int> metrics{{kSmXVirtualScreen, r.x},      {kSmYVirtualScreen, r.y},
+                                   {kSmCxVirtualScreen, r.width}, {kSmCyVirtualScreen, r.height},
+                                   {kSmCxScreen, r.primaryWidth}, {kSmCyScreen, r.primaryHeight}};
+  fake.systemMetrics = [&](int index) { return metrics.at(index); };
+  ScopedPlatform use(fake);
+  return ScreenToCover();
+}
+
+TEST(ScreenToCover, EveryMonitorOrThePrimaryAndNothingWhenTheSystemReportsNone) {
+  struct Case {
+    const char* name;
+    Report report;
+    PixelArea covered;
+    bool nothing;
+  };
+  const Case cases[] = {
+      {"one monitor", {0, 0, 1024, 768, 1024, 768}, {0, 0, 1024, 768}, false},
+      {"a second on the left", {-800, 0, 1824, 768, 1024, 768}, {-800, 0, 1824, 768}, false},
+      {"no virtual screen (95, NT 4)", {0, 0, 0, 0, 800, 600}, {0, 0, 800, 600}, false},
+      {"a screen of one pixel", {0, 0, 1, 1, 1, 1}, {0, 0, 1, 1}, false},
+      {"an empty screen", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, true},
+      {"no height", {0, 0, 0, 0, 1024, 0}, {0, 0, 1024, 0}, true},
+      {"no width", {0, 0, 0, 0, 0, 768}, {0, 0, 0, 768}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PixelArea covered = ScreenReported(c.report);
+    EXPECT_EQ(covered.left, c.covered.left);
+    EXPECT_EQ(covered.top, c.covered.top);
+    EXPECT_EQ(covered.width, c.covered.width);
+    EXPECT_EQ(covered.height, c.covered.height);
+    EXPECT_EQ(NothingToCover(covered), c.nothing);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,19 @@ struct PlatformScript {
   std::function<Long(Long hwnd)> windowLong = [](Long) { return 0; };
   std::function<Long(Long hwnd)> isWindow = [](Long hwnd) { return hwnd != 0 ? 1 : 0; };
   std::function<std::intptr_t(const char* file)> shellExecute = [](const char*) { return 42; };
+  // The screen as GetSystemMetrics reports it: one 1024 x 768 monitor.
+  std::function<int(int index)> systemMetrics = [](int index) {
+    switch (index) {
+      case kSmCxScreen:
+      case kSmCxVirtualScreen:
+        return 1024;
+      case kSmCyScreen:
+      case kSmCyVirtualScreen:
+        return 768;
+      default:
+        return 0;
+    }
+  };
   Long mutexHandle = 0x3a8;  // what CreateMutexW returns; 0: it fails, as on 95/98/Me
   bool mutexExists = false;  // another process holds the named mutex already
 };
@@ -60,6 +73,7 @@ class ScriptedPlatform : public Platform {
   Long GetDesktopWindow() override { return 0x10010; }
   Long GetDC(Long hwnd) override { return 0x2000 + hwnd; }
   Long ReleaseDC(Long, Long) override { return 1; }
+  int GetSystemMetrics(int index) override { return s_->systemMetrics(index); }
   Long GetCursorPos(Point* point) override {
     if (s_->cursorFails) return 0;
     *point = s_->cursor;

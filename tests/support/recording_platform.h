@@ -89,6 +89,10 @@ class RecordingPlatform : public Platform {
     calls.push_back(CallLine("ReleaseDC", hwnd, hdc));
     return answers_->ReleaseDC(hwnd, hdc);
   }
+  int GetSystemMetrics(int index) override {
+    calls.push_back(CallLine("GetSystemMetrics", index));
+    return answers_->GetSystemMetrics(index);
+  }
   Long GetCursorPos(Point* point) override {
     calls.push_back("GetCursorPos()");
     return answers_->GetCursorPos(point);

@@ -55,8 +55,12 @@ void Zoph_S::ShowSnapshot() {
   using forms::Screen::TwipsPerPixelX;
   using forms::Screen::TwipsPerPixelY;
   // The saver's screen is every monitor: the virtual screen, the primary monitor alone when
-  // there is only one.
-  const TwipsArea screen = forms::Screen::VirtualScreen();
+  // there is only one. With nothing to cover the storm would run on for good in a window no one
+  // sees: the saver ends at once, before anything is shown.
+  PixelArea pixels{};
+  Step([&] { pixels = saver::ScreenToCover(); });
+  if (saver::NothingToCover(pixels)) saver::LeaveSaver(storm_.Running, *this);
+  const TwipsArea screen = AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
   Step([&] { SetWidth(screen.width); });
   Step([&] { SetHeight(screen.height); });
   Step([&] { storm_.ScreenW = saver::ScreenPixels(screen.width, TwipsPerPixelX()); });

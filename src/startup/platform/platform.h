@@ -56,6 +56,12 @@ inline constexpr std::uint32_t kVerPlatformWin32Nt = 2;
 inline constexpr std::uint32_t kGradientFillRectV = 1;
 inline constexpr int kSwShowNormal = 1;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
+inline constexpr int kSmCxScreen = 0;
+inline constexpr int kSmCyScreen = 1;
+inline constexpr int kSmXVirtualScreen = 76;
+inline constexpr int kSmYVirtualScreen = 77;
+inline constexpr int kSmCxVirtualScreen = 78;
+inline constexpr int kSmCyVirtualScreen = 79;
 
 class Platform {
  public:
@@ -77,6 +83,7 @@ class Platform {
   virtual Long GetDesktopWindow() = 0;
   virtual Long GetDC(Long hwnd) = 0;
   virtual Long ReleaseDC(Long hwnd, Long hdc) = 0;
+  virtual int GetSystemMetrics(int index) = 0;
   virtual Long GetCursorPos(Point* point) = 0;
   virtual Long WindowFromPoint(Point point) = 0;
 

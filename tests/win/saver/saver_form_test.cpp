@@ -520,6 +520,43 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
   }
 }
 
+// A screen that the system reports empty leaves nothing to cover: the saver ends at once, as
+// leaving it ends it (no password, nothing having been shown), before it takes a snapshot or
+// shows a window. Neither Wine nor Xvfb can be made to report such a screen: the report is
+// scripted.
+TEST_F(SaverForm, OnAScreenReportedEmptyItEndsAtOnceUnseen) {
+  struct Case {
+    const char* name;
+    int width, height;  // of the virtual screen and of the primary monitor alike
+  };
+  for (const Case c : {Case{"0 x 0", 0, 0}, Case{"1024 x 0", 1024, 0}, Case{"0 x 768", 0, 768}}) {
+    SCOPED_TRACE(c.name);
+    platform_.nineX = true;  // no password is asked all the same
+    platform_.reportedMetrics = [c](int index) {
+      if (index == SM_CXSCREEN || index == SM_CXVIRTUALSCREEN) return c.width;
+      if (index == SM_CYSCREEN || index == SM_CYVIRTUALSCREEN) return c.height;
+      return 0;
+    };
+    bool ended = false;
+    try {
+      LoadInSaverMode();
+    } catch (const ProcessExited&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(platform_.CallsTo("GetDC").empty()) << "no snapshot taken";
+    EXPECT_TRUE(platform_.CallsTo("BitBlt").empty());
+    EXPECT_TRUE(platform_.CallsTo("VerifyScreenSavePwd").empty());
+    EXPECT_EQ(platform_.CallsTo("SystemParametersInfoA"),
+              (std::vector<std::string>{"SystemParametersInfoA(97, 0, null, 0)",
+                                        "SystemParametersInfoA(17, 1, null, 0)"}));
+    EXPECT_EQ(platform_.CallsTo("ShowCursor"), std::vector<std::string>{"ShowCursor(-1)"});
+    EXPECT_EQ(platform_.calls.back(), "ExitProcess(0)");
+    EXPECT_FALSE(saver_->loaded());
+    EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), nullptr);
+  }
+}
+
 // Main with an empty command line: the real load handler and the storm's own loop, ended by a
 // key from inside the storm; the cursor is never touched.
 TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {

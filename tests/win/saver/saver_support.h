@@ -20,13 +20,20 @@
 
 namespace orvane::testing {
 
-// Draws, sleeps and takes device contexts on Windows; records every call and fakes the others
-// (the cursor, the system settings, the password, the end of the process).
+// Draws, sleeps, takes device contexts and reads the screen's size on Windows; records every call
+// and fakes the others (the cursor, the system settings, the password, the end of the process).
 class DrawingPlatform : public FakePlatform {
  public:
   std::function<void(Long destDc, Long srcDc)> afterBitBlt = [](Long, Long) {};
   std::function<void()> onSleep = [] {};
   bool reallySleep = true;
+  // The screen as GetSystemMetrics reports it; empty: as this system reports it.
+  std::function<int(int index)> reportedMetrics;
+
+  int GetSystemMetrics(int index) override {
+    FakePlatform::GetSystemMetrics(index);
+    return reportedMetrics ? reportedMetrics(index) : Win32Platform().GetSystemMetrics(index);
+  }
 
   Long GetDesktopWindow() override {
     FakePlatform::GetDesktopWindow();

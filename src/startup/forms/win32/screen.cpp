@@ -30,15 +30,6 @@ Single Width() {
 Single Height() {
   return static_cast<Single>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
 }
-TwipsArea VirtualScreen() {
-  const PixelArea virtualScreen{
-      GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  const PixelArea primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  return AreaInTwips(VirtualScreenOrPrimary(virtualScreen, primary), TwipsPerPixelX(),
-                     TwipsPerPixelY());
-}
-
 void SetMousePointer(MousePointer p) {
   pointer = p;
   HCURSOR cursor = static_cast<HCURSOR>(OverrideCursor());

@@ -17,9 +17,6 @@ Single TwipsPerPixelY();
 // The primary monitor, in twips.
 Single Width();
 Single Height();
-// Every monitor: the virtual screen, in twips; its corner is negative when a monitor lies left
-// of or above the primary one.
-TwipsArea VirtualScreen();
 
 void SetMousePointer(MousePointer pointer);
 MousePointer GetMousePointer();

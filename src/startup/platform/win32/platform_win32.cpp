@@ -78,6 +78,7 @@ class Win32 final : public Platform {
   Long GetDesktopWindow() override { return FromHandle(::GetDesktopWindow()); }
   Long GetDC(Long hwnd) override { return FromHandle(::GetDC(ToHwnd(hwnd))); }
   Long ReleaseDC(Long hwnd, Long hdc) override { return ::ReleaseDC(ToHwnd(hwnd), ToHdc(hdc)); }
+  int GetSystemMetrics(int index) override { return ::GetSystemMetrics(index); }
   Long GetCursorPos(Point* point) override {
     POINT p{};
     const BOOL ok = ::GetCursorPos(&p);
