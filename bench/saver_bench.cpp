@@ -17,6 +17,7 @@
 
 #include "full_screen_window.h"
 #include "measure.h"
+#include "saver/storm.h"
 #include "startup/forms/win32/process.h"
 #include "startup/platform/platform.h"
 #include "startup/platform/win32/platform_win32.h"
@@ -106,7 +107,10 @@ void MeasurePasses() {
   std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
               cycles);
   std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
-  std::printf("  one cycle takes                   %10.2f s\n", 30205.0 / cycles);
+  // A cycle after the first: a scatter phase and a sweep across this screen's width.
+  const double cyclePasses = saver::kScatterPasses + width / saver::kSweepStep + 1;
+  std::printf("  one cycle takes                   %10.2f s   (%.0f passes)\n",
+              cyclePasses / cycles, cyclePasses);
   form.Unload();
 }
 
