@@ -19,8 +19,9 @@ setup() {
   mkdir -p "$state"
   local root
   root=$(mktemp -d /tmp/orvane-wine.XXXXXX)
-  # -displayfd picks a free display number and tells it once the server is ready.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -ac 3>"$root/display" >/dev/null 2>&1 &
+  # -displayfd picks a free display number and tells it once the server is ready; -noreset keeps
+  # what was set on it (xrandr's monitors) when no client is connected for a moment.
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset -ac 3>"$root/display" >/dev/null 2>&1 &
   local xvfb=$!
   for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
   local display

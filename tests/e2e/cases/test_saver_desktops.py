@@ -297,6 +297,8 @@ class TwoMonitors(DesktopCase):
         cls.screen.__exit__(None, None, None)
 
     def assertMonitors(self, report, virtual, second):
+        """The monitors set up are the ones the programs see (xrandr's monitors live on while
+        the X server does not reset)."""
         self.assertEqual(report["virtual"], virtual, "Wine's virtual screen")
         self.assertEqual(report["monitors"], [[0, 0, 1024, 768, 1], second], "Wine's monitors")
 
@@ -323,6 +325,7 @@ class TwoMonitors(DesktopCase):
         process = session.start("/c")
         self.assertIsNotNone(session.find_window(DIALOG, timeout=20))
         g = host(session, "geometry", DIALOG)
+        self.assertMonitors(g, [0, 0, 1824, 768], [1024, 0, 1824, 600, 0])
         self.assertEqual(g["screen"], [1024, 768])
         left, top, right, bottom = g["window"]
         self.assertEqual(left, twips_division(1024 - (right - left), 2, 15), "left")

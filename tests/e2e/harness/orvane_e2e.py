@@ -568,7 +568,10 @@ def end_xvfb(xvfb):
 def start_xvfb(screen, log_path, started, options=()):
     """Starts an Xvfb of screen ("1024x768x24") on a free display, with options added; calls
     started(popen) at once (so that it can be ended should the wait fail) and returns ":N" once
-    the server accepts connections."""
+    the server accepts connections. The server never resets (-noreset): without it, what was
+    set on it (xrandr's monitors, the desktop picture) is forgotten whenever for a moment no
+    client is connected."""
+    options = [*options] + ([] if "-noreset" in options else ["-noreset"])
     read_end, write_end = os.pipe()
     log = open(log_path, "wb")
     try:
