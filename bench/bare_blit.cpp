@@ -1,11 +1,12 @@
-// The least a program can do to show the desktop snapshot: one screen-sized bitmap, one copy of
-// the desktop into it, one full-screen window that paints it. The benchmark's yardstick for the
-// saver's start.
+// The least a program can do to show the desktop snapshot: one bitmap the size of every monitor
+// together (the virtual screen), one copy of the desktop into it, one window over them all that
+// paints it, and a key ends it. The benchmark's yardstick for the saver's start and end.
 #include <windows.h>
 
 namespace {
 
 HBITMAP snapshot = nullptr;
+int width = 0, height = 0;
 
 LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -14,8 +15,7 @@ LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(hwnd, &ps);
       HDC memory = CreateCompatibleDC(dc);
       HGDIOBJ old = SelectObject(memory, snapshot);
-      BitBlt(dc, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), memory, 0, 0,
-             SRCCOPY);
+      BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
       SelectObject(memory, old);
       DeleteDC(memory);
       EndPaint(hwnd, &ps);
@@ -35,12 +35,14 @@ LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   HDC screen = GetDC(nullptr);
   snapshot = CreateCompatibleBitmap(screen, width, height);
   HDC memory = CreateCompatibleDC(screen);
   HGDIOBJ old = SelectObject(memory, snapshot);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
@@ -50,7 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.hInstance = instance;
   wc.lpszClassName = L"BareBlit";
   RegisterClassW(&wc);
-  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Orvane_bench_bare", WS_POPUP, 0, 0, width,
+  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Orvane_bench_bare", WS_POPUP, left, top, width,
                               height, nullptr, nullptr, instance, nullptr);
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);

@@ -1,10 +1,13 @@
 // The saver's benchmark, in one run on one display: storm passes per second against a bare loop
-// of the same block copy with message processing; key press to process ended; process start to
-// snapshot painted against a bare program; peak memory against two screen-sized bitmaps.
+// of the same block copy with message processing; key press to process ended and process start
+// to snapshot painted, each against a bare program; peak memory against two screen-sized bitmaps.
 //
-//   saver_bench.exe ORVANE_SCR BARE_BLIT_EXE
+//   saver_bench.exe ORVANE_SCR BARE_BLIT_EXE MONITORS
 //
-// It prints measurements and ratios; it asserts nothing.
+// MONITORS is how many monitors the display was set up with: the benchmark ends with exit code 3
+// if the system reports another number. With more than one it measures the other processes only
+// (key press to end, start to painted). It prints measurements and ratios; it asserts nothing
+// else.
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -169,11 +173,11 @@ void Close(const Child& child, HWND window) {
 }
 
 // Key press (through the system's input) to the process having ended, in milliseconds.
-std::vector<double> KeyToEnd(const std::string& saver, int runs) {
+std::vector<double> KeyToEnd(const std::string& commandLine, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     Child child;
-    if (!Start(child, saver + " /s")) break;
+    if (!Start(child, commandLine)) break;
     HWND window = WaitPainted(child, 10000);
     if (window == nullptr) continue;
     Sleep(300);  // the storm is running
@@ -215,31 +219,29 @@ double Megabytes(SIZE_T bytes) {
   return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-void MeasureProcesses(const std::string& saver, const std::string& bare) {
-  const bool wine = UnderWine();
-  constexpr int kRuns = 7;
-  if (wine) {
-    // As the prefix is: Wine waits for a window manager that a bare Xvfb does not have.
-    const double asIs = Median(KeyToEnd(saver, 3));
-    std::printf(
-        "key press to process ended, median  %10.1f ms (Wine hands windows to a window "
-        "manager; none runs)\n",
-        asIs);
-    SetWineWindowsManaged(false);
-  }
-  std::printf("key press to process ended, median  %10.1f ms%s  (target <= 50 ms)\n",
-              Median(KeyToEnd(saver, kRuns)), wine ? " (no window manager asked)" : "");
+void MeasureKeyToEnd(const std::string& saver, const std::string& bare, int runs) {
+  const double saverMs = Median(KeyToEnd(saver + " /s", runs));
+  const double bareMs = Median(KeyToEnd(bare, runs));
+  const char* how = UnderWine() ? " (no window manager asked)" : "";
+  std::printf("key press to process ended, median  %10.1f ms%s  (target <= 50 ms)\n", saverMs, how);
+  std::printf("  the bare program, median          %10.1f ms\n", bareMs);
+  std::printf("  ratio saver / bare                %10.3f\n", saverMs / bareMs);
+}
 
-  const double saverStart = Median(StartToPainted(saver + " /s", kRuns));
-  const double bareStart = Median(StartToPainted(bare, kRuns));
+void MeasureStart(const std::string& saver, const std::string& bare, int runs) {
+  const double saverStart = Median(StartToPainted(saver + " /s", runs));
+  const double bareStart = Median(StartToPainted(bare, runs));
   std::printf("start to snapshot painted, median   %10.1f ms\n", saverStart);
   std::printf("bare window with one copy, median   %10.1f ms\n", bareStart);
   std::printf("  ratio saver / bare                %10.3f   (target <= 1.2)\n",
               saverStart / bareStart);
+}
 
+void MeasureMemory(const std::string& saver, const std::string& bare) {
   const PROCESS_MEMORY_COUNTERS saverMemory = PeakMemory(saver + " /s", 6000);
   const PROCESS_MEMORY_COUNTERS bareMemory = PeakMemory(bare, 1000);
-  const double bitmaps = 2.0 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN) * 4;
+  const double bitmaps =
+      2.0 * GetSystemMetrics(SM_CXVIRTUALSCREEN) * GetSystemMetrics(SM_CYVIRTUALSCREEN) * 4;
   std::printf("peak working set, saver             %10.1f MB\n",
               Megabytes(saverMemory.PeakWorkingSetSize));
   std::printf("peak working set, bare program      %10.1f MB\n",
@@ -251,6 +253,24 @@ void MeasureProcesses(const std::string& saver, const std::string& bare) {
                   bitmaps);
   std::printf("peak private bytes, saver / bare    %10.1f / %.1f MB\n",
               Megabytes(saverMemory.PeakPagefileUsage), Megabytes(bareMemory.PeakPagefileUsage));
+}
+
+// Everything but the passes: with several monitors, what other processes see of the saver.
+void MeasureProcesses(const std::string& saver, const std::string& bare, bool everything) {
+  const bool wine = UnderWine();
+  constexpr int kRuns = 7;
+  if (wine && everything) {
+    // As the prefix is: Wine waits for a window manager that a bare Xvfb does not have.
+    const double asIs = Median(KeyToEnd(saver + " /s", 3));
+    std::printf(
+        "key press to process ended, median  %10.1f ms (Wine hands windows to a window "
+        "manager; none runs)\n",
+        asIs);
+  }
+  if (wine) SetWineWindowsManaged(false);
+  MeasureKeyToEnd(saver, bare, kRuns);
+  MeasureStart(saver, bare, kRuns);
+  if (everything) MeasureMemory(saver, bare);
   if (wine) SetWineWindowsManaged(true);
 }
 
@@ -258,15 +278,26 @@ void MeasureProcesses(const std::string& saver, const std::string& bare) {
 }  // namespace orvane::bench
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: saver_bench ORVANE_SCR BARE_BLIT_EXE\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: saver_bench ORVANE_SCR BARE_BLIT_EXE MONITORS\n");
     return 2;
   }
   const std::string saver = std::string("\"") + argv[1] + "\"";
   const std::string bare = std::string("\"") + argv[2] + "\"";
-  std::printf("screen %d x %d%s\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+  const int monitors = std::atoi(argv[3]);
+  const int seen = GetSystemMetrics(SM_CMONITORS);
+  std::printf("screen %d x %d, %d monitor%s, virtual screen %d x %d at (%d, %d)%s\n",
+              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), seen,
+              seen == 1 ? "" : "s", GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_XVIRTUALSCREEN),
+              GetSystemMetrics(SM_YVIRTUALSCREEN),
               orvane::bench::UnderWine() ? ", under Wine" : "");
-  orvane::bench::MeasurePasses();
-  orvane::bench::MeasureProcesses(saver, bare);
+  if (seen != monitors) {
+    std::fprintf(stderr, "the display was set up with %d monitors, the system reports %d\n",
+                 monitors, seen);
+    return 3;
+  }
+  if (monitors == 1) orvane::bench::MeasurePasses();
+  orvane::bench::MeasureProcesses(saver, bare, monitors == 1);
   return 0;
 }

@@ -7,12 +7,15 @@
 #   wine-env.sh teardown         end every Wine process of the prefix and the display, remove all
 #
 # The state lives in $ORVANE_WINE_STATE (default: build/wine-state). exec without a set-up
-# environment makes a throw-away one for that one program.
+# environment makes a throw-away one for that one program. $ORVANE_SCREEN sets the display's
+# size (default 1024x768x24); $ORVANE_MONITORS splits it into monitors, xrandr geometries
+# "WIDTH/MMxHEIGHT/MM+X+Y" separated by blanks, the first one primary.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 state=${ORVANE_WINE_STATE:-$here/../build/wine-state}
 geometry=${ORVANE_SCREEN:-1024x768x24}
+monitors=${ORVANE_MONITORS:-}
 
 setup() {
   teardown_quiet
@@ -36,9 +39,23 @@ export ORVANE_WINE_ROOT=$root
 ENV
   # shellcheck disable=SC1091
   . "$state/env"
+  set_monitors
   wineboot -i >/dev/null 2>&1
   "$here/wine-fonts.sh" >/dev/null 2>&1 || true
+  if [ -n "$monitors" ]; then
+    # Wine reads the monitors through Xinerama, which follows xrandr's, when its server starts.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+  fi
   wineserver -w
+}
+
+set_monitors() {
+  local index=0 geometry_of_one
+  for geometry_of_one in $monitors; do
+    xrandr --setmonitor "orvane$index" "$geometry_of_one" "$([ $index = 0 ] && echo screen || echo none)" \
+      >/dev/null
+    index=$((index + 1))
+  done
 }
 
 teardown_quiet() {
