@@ -1,16 +1,10 @@
-// orvane's benchmark on one X display: storm passes per second against a bare loop of the same
-// block copy with the event check, on the same window, in this process; then the real program's
-// own --fps figures and the time from SIGTERM to its exit.
+// orvane's benchmark on one X display: storm passes per second as fast as it goes against a bare
+// loop of the same block copy with the event check, on the same window, in this process; then
+// the time from SIGTERM to the real program's exit.
 //
 //   orvane_bench ORVANE
 //
 // It prints measurements and ratios; it asserts nothing.
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,17 +19,14 @@
 #include "linux/x11/storm_window.h"
 #include "linux/x11/target_window.h"
 #include "measure.h"
+#include "processes.h"
 #include "saver/storm.h"
 #include "startup/core/random.h"
-
-extern char** environ;
 
 namespace orvane::hack::bench {
 namespace {
 
-using orvane::bench::Clock;
 using orvane::bench::Median;
-using orvane::bench::Seconds;
 
 struct Spread {
   double median, low, high;  // the middle half between low and high
@@ -199,56 +190,6 @@ void MeasurePasses() {
 
 // --- the real program -----------------------------------------------------------------------
 
-struct Child {
-  pid_t pid = -1;
-  int stderrFd = -1;
-};
-
-Child Start(const std::vector<std::string>& argv) {
-  int errors[2];
-  if (pipe(errors) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, errors[0]);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  Child child;
-  if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-    child.pid = -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(errors[1]);
-  child.stderrFd = errors[0];
-  return child;
-}
-
-// The next whole line on the child's stderr, empty after limit seconds or at its end.
-std::string NextLine(const Child& child, double limit) {
-  std::string line;
-  const auto start = Clock::now();
-  char c = 0;
-  while (Seconds(start) < limit) {
-    pollfd in{child.stderrFd, POLLIN, 0};
-    if (poll(&in, 1, 100) <= 0) continue;
-    if (read(child.stderrFd, &c, 1) != 1) break;
-    if (c == '\n') return line;
-    line += c;
-  }
-  return {};
-}
-
-// Milliseconds from SIGTERM to the exit, and the exit code.
-std::pair<double, int> Terminate(Child& child) {
-  const auto start = Clock::now();
-  kill(child.pid, SIGTERM);
-  int status = 0;
-  waitpid(child.pid, &status, 0);
-  close(child.stderrFd);
-  return {Seconds(start) * 1000, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
-}
-
 void MeasureProgram(const std::string& orvane) {
   const auto x = x11::Connection::Open();
   if (!x) return;
@@ -259,18 +200,11 @@ void MeasureProgram(const std::string& orvane) {
   char id[16];
   std::snprintf(id, sizeof id, "0x%x", target->window);
 
-  for (const char* delay : {"0", "10000"}) {
-    Child child = Start({orvane, "--window-id", id, "--fps", "--delay", delay});
-    NextLine(child, 10);  // the first second includes the start
-    std::printf("orvane --delay %-6s %s\n", delay, NextLine(child, 10).c_str());
-    Terminate(child);
-  }
-
   std::vector<double> exits;
   int worst = 0;
   for (int run = 0; run < 7; ++run) {
-    Child child = Start({orvane, "--window-id", id, "--fps"});
-    NextLine(child, 10);  // the storm is running
+    Child child = Start({orvane, "--window-id", id});
+    WaitForStorm(x->get(), target->window, target->width, target->height, 10);
     const auto [ms, code] = Terminate(child);
     exits.push_back(ms);
     worst = std::max(worst, code);
@@ -279,8 +213,8 @@ void MeasureProgram(const std::string& orvane) {
               Median(exits), worst);
 
   // The daemon may destroy the window before it sends the signal.
-  Child child = Start({orvane, "--window-id", id, "--fps"});
-  NextLine(child, 10);
+  Child child = Start({orvane, "--window-id", id});
+  WaitForStorm(x->get(), target->window, target->width, target->height, 10);
   xcb_destroy_window(x->get(), target->window);
   x->Sync();
   const auto [ms, code] = Terminate(child);

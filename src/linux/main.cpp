@@ -1,5 +1,6 @@
 // orvane: the storm as an XScreenSaver hack.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,16 @@ constexpr int kFailure = 1;
 
 int Run(const Options& options) {
   StopSignal::Install();
+  // Through the environment, so that xscreensaver-getimage draws on the same display.
+  if (!options.display.empty()) setenv("DISPLAY", options.display.c_str(), 1);
   const auto x = x11::Connection::Open();
   if (!x) {
-    std::fprintf(stderr, "orvane: cannot open the X display\n");
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      std::fprintf(stderr, "orvane: cannot open the X display: DISPLAY is not set\n");
+    } else {
+      std::fprintf(stderr, "orvane: cannot open the X display '%s'\n", display);
+    }
     return kFailure;
   }
   std::string error;

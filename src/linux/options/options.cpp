@@ -11,7 +11,13 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::WindowId, "--window-id", "ID", "draw on this window (decimal or 0x hexadecimal)"},
     {OptionId::Delay, "--delay", "MICROSECONDS", "pause after every frame"},
     {OptionId::Batch, "--batch", "PASSES", "passes of the storm in a frame, 1 to 1000"},
-    {OptionId::Fps, "--fps", "", "print passes and frames per second to stderr"},
+    {OptionId::Fps, "--fps", "", "show the frame rate and the load on the window"},
+    {OptionId::Display, "--display", "DISPLAY", "the X display to draw on (default $DISPLAY)"},
+    {OptionId::Geometry, "--geometry", "WxH+X+Y", "size and place of a window of its own"},
+    {OptionId::Ignored, "--visual", "VISUAL", "accepted; it draws in the window's own visual"},
+    {OptionId::Ignored, "--install", "", "accepted; it needs no colour map of its own"},
+    {OptionId::Ignored, "--mono", "", "accepted; no effect"},
+    {OptionId::Ignored, "--sync", "", "accepted; no effect"},
     {OptionId::Help, "--help", "", "print this help and exit"},
 };
 
@@ -127,6 +133,17 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
       }
       case OptionId::Fps:
         options.fps = true;
+        break;
+      case OptionId::Display:
+        options.display = value;
+        break;
+      case OptionId::Geometry:
+        options.geometry = ParseGeometry(value);
+        if (!options.geometry) {
+          return OptionError{"--geometry: " + Quoted(value) + " is not WIDTHxHEIGHT+X+Y"};
+        }
+        break;
+      case OptionId::Ignored:
         break;
       case OptionId::Help:
         options.help = true;

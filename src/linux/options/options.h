@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "linux/options/geometry.h"
 #include "saver/frame_batch.h"
 
 namespace orvane::hack {
@@ -30,13 +31,26 @@ struct Options {
   int passesPerFrame = saver::kDefaultPassesPerFrame;
   bool fps = false;
   bool help = false;
+  std::string display;               // --display; empty: $DISPLAY
+  std::optional<Geometry> geometry;  // for a window of its own
 };
 
 struct OptionError {
   std::string message;
 };
 
-enum class OptionId { Root, Window, WindowId, Delay, Batch, Fps, Help };
+enum class OptionId {
+  Root,
+  Window,
+  WindowId,
+  Delay,
+  Batch,
+  Fps,
+  Display,
+  Geometry,
+  Ignored,  // the standard X options that mean nothing to it
+  Help,
+};
 
 struct OptionEntry {
   OptionId id;

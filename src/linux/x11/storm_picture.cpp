@@ -1,5 +1,11 @@
 #include "linux/x11/storm_picture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <span>
+
+#include "linux/picture/scale.h"
 #include "linux/picture/stand_in.h"
 #include "linux/process/helper_process.h"
 
@@ -43,7 +49,63 @@ bool ReadScreen(Connection& x, xcb_pixmap_t pixmap, const TargetWindow& target) 
   return true;
 }
 
+// How the server lays out images of this depth.
+std::optional<ImageLayout> LayoutFor(Connection& x, uint8_t depth, uint16_t width,
+                                     uint16_t height) {
+  const xcb_setup_t* setup = xcb_get_setup(x.get());
+  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+       xcb_format_next(&formats)) {
+    const xcb_format_t& f = *formats.data;
+    if (f.depth != depth || f.bits_per_pixel % 8 != 0) continue;
+    return ImageLayout{width, height, f.bits_per_pixel / 8,
+                       StrideFor(width, f.bits_per_pixel, f.scanline_pad)};
+  }
+  return std::nullopt;
+}
+
+void PutImage(Connection& x, xcb_pixmap_t pixmap, const ImageLayout& layout, uint8_t depth,
+              std::span<const uint8_t> bytes) {
+  const xcb_gcontext_t gc = xcb_generate_id(x.get());
+  xcb_create_gc(x.get(), gc, pixmap, 0, nullptr);
+  // Each request within the server's limit, with room for its header.
+  const long limit = std::min<long>(4L * xcb_get_maximum_request_length(x.get()) - 64, 1L << 22);
+  const int rows = std::max(1, static_cast<int>(limit / std::max(1, layout.stride)));
+  for (int y = 0; y < layout.height; y += rows) {
+    const int count = std::min(rows, layout.height - y);
+    xcb_put_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                  static_cast<uint16_t>(layout.width), static_cast<uint16_t>(count), 0,
+                  static_cast<int16_t>(y), 0, depth,
+                  static_cast<uint32_t>(count) * static_cast<uint32_t>(layout.stride),
+                  bytes.data() + static_cast<std::size_t>(y) * layout.stride);
+  }
+  xcb_free_gc(x.get(), gc);
+}
+
 }  // namespace
+
+xcb_pixmap_t ScalePicture(Connection& x, const TargetWindow& target, xcb_pixmap_t picture,
+                          uint16_t width, uint16_t height) {
+  const xcb_pixmap_t scaled = xcb_generate_id(x.get());
+  xcb_create_pixmap(x.get(), target.depth, scaled, target.window, target.width, target.height);
+  const auto from = LayoutFor(x, target.depth, width, height);
+  const auto to = LayoutFor(x, target.depth, target.width, target.height);
+  xcb_get_image_reply_t* image =
+      from && to ? xcb_get_image_reply(x.get(),
+                                       xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, picture, 0,
+                                                     0, width, height, ~0u),
+                                       nullptr)
+                 : nullptr;
+  if (image != nullptr &&
+      xcb_get_image_data_length(image) >= from->stride * static_cast<long>(from->height)) {
+    const std::span<const uint8_t> bytes(
+        xcb_get_image_data(image), static_cast<std::size_t>(xcb_get_image_data_length(image)));
+    PutImage(x, scaled, *to, target.depth, ScaleNearest(bytes, *from, *to));
+  } else {
+    DrawStandIn(x, scaled, target);
+  }
+  std::free(image);
+  return scaled;
+}
 
 StormPicture TakePicture(Connection& x, const TargetWindow& target, PictureSource source) {
   StormPicture picture;

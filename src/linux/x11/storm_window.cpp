@@ -1,9 +1,10 @@
 #include "linux/x11/storm_window.h"
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 
 #include "linux/process/stop_signal.h"
+#include "linux/x11/storm_picture.h"
 #include "startup/core/steps.h"
 
 namespace orvane::hack::x11 {
@@ -18,24 +19,54 @@ double Now() {
 
 }  // namespace
 
-StormWindow::StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master,
+StormWindow::StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t picture,
                          const Options& options)
     : x_(x),
       target_(target),
-      master_(master),
+      picture_(picture),
+      pictureWidth_(target.width),
+      pictureHeight_(target.height),
+      master_(picture),
       gc_(xcb_generate_id(x.get())),
       pacer_(options.delayMicros, options.passesPerFrame, 0) {
   // A copy from a covered part is filled from the background, without an event for it.
   const uint32_t values[] = {0};
   xcb_create_gc(x_.get(), gc_, target_.window, XCB_GC_GRAPHICS_EXPOSURES, values);
-  if (options.fps) rates_.emplace(Now());
+  if (options.fps) {
+    rates_.emplace(Now());
+    overlay_.emplace(x_, target_);
+  }
+  SetScreenSize();
+}
+
+StormWindow::~StormWindow() {
+  overlay_.reset();
+  if (master_ != picture_) xcb_free_pixmap(x_.get(), master_);
+  xcb_free_gc(x_.get(), gc_);
+}
+
+void StormWindow::SetScreenSize() {
+  storm_.ScreenW = 0;
+  storm_.ScreenH = 0;
   Step([&] { storm_.ScreenW = ToInteger(Long{target_.width}); });
   Step([&] { storm_.ScreenH = ToInteger(Long{target_.height}); });
   pacer_.Resize(storm_.ScreenW);
 }
 
-StormWindow::~StormWindow() {
-  xcb_free_gc(x_.get(), gc_);
+void StormWindow::Resize(uint16_t width, uint16_t height) {
+  target_.width = width;
+  target_.height = height;
+  const xcb_pixmap_t scaled = ScalePicture(x_, target_, picture_, pictureWidth_, pictureHeight_);
+  if (master_ != picture_) xcb_free_pixmap(x_.get(), master_);
+  master_ = scaled;
+  if (!target_.root) {
+    const uint32_t background[] = {master_};
+    xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXMAP, background);
+  }
+  SetScreenSize();
+  ShowClean(0, 0, target_.width, target_.height);
+  if (overlay_) overlay_->Forget();
+  StartStorm();
 }
 
 Ending StormWindow::ShowSnapshot() {
@@ -55,6 +86,7 @@ void StormWindow::StartStorm() {
 
 Ending StormWindow::Pass() {
   if (storm_.Running != True) return Ending::Stopped;
+  if (overlay_) overlay_->Hide();  // the storm never copies the figures about
   const saver::PassDrawing drawing = saver::StormPass(storm_);
   if (drawing.snapshot) Draw(*drawing.snapshot);
   if (drawing.block) Draw(*drawing.block);
@@ -63,7 +95,7 @@ Ending StormWindow::Pass() {
   const FrameEnd end = pacer_.AfterPass(drawing);
   Ending ending = end == FrameEnd::None ? Check() : EndFrame(end);
   if (ending == Ending::None && drawing.sweepEnded &&
-      StopSignal::WaitFor(saver::kSweepPauseMilliseconds * 1000L)) {
+      Pause(saver::kSweepPauseMilliseconds * 1000L)) {
     ending = Ending::Stopped;
   }
   // The events once a frame, at its end: reading them costs a system call each time.
@@ -108,22 +140,26 @@ void StormWindow::Draw(const BlockCopy& copy) {
 }
 
 Ending StormWindow::EndFrame(FrameEnd end) {
+  if (rates_) {
+    rates_->Frame();
+    if (const auto rates = rates_->Report(Now())) figures_ = FormatRates(*rates);
+    overlay_->Show(figures_, target_.height);
+  }
   if (end == FrameEnd::Handover) {
     x_.HandOver();
   } else {
     x_.Sync();
   }
-  if (rates_) {
-    rates_->Frame();
-    if (const auto rates = rates_->Report(Now())) {
-      std::fprintf(stderr, "%s\n", FormatRates(*rates).c_str());
-    }
-  }
   if (const Ending ending = Check(); ending != Ending::None) return ending;
-  if (pacer_.delayMicros() > 0 && StopSignal::WaitFor(pacer_.delayMicros())) {
-    return Ending::Stopped;
-  }
+  if (pacer_.delayMicros() > 0 && Pause(pacer_.delayMicros())) return Ending::Stopped;
   return Ending::None;
+}
+
+bool StormWindow::Pause(long micros) {
+  const double start = Now();
+  const bool stopped = StopSignal::WaitFor(micros);
+  if (rates_) rates_->Paused(Now() - start);
+  return stopped;
 }
 
 Ending StormWindow::Check() {
@@ -133,6 +169,7 @@ Ending StormWindow::Check() {
 }
 
 Ending StormWindow::HandleEvents() {
+  uint16_t width = target_.width, height = target_.height;
   while (xcb_generic_event_t* event = xcb_poll_for_event(x_.get())) {
     switch (event->response_type & 0x7F) {
       case 0: {  // an error of a request sent without waiting for its answer
@@ -151,6 +188,14 @@ Ending StormWindow::HandleEvents() {
                     expose->height);
         }
         break;
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (configure->window == target_.window) {
+          width = configure->width;
+          height = configure->height;
+        }
+        break;
+      }
       case XCB_DESTROY_NOTIFY:
         if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == target_.window) {
           ending_ = Ending::WindowGone;
@@ -172,6 +217,10 @@ Ending StormWindow::HandleEvents() {
         break;
     }
     std::free(event);
+  }
+  // Only the last of a run of sizes, as a window is dragged bigger.
+  if (ending_ == Ending::None && (width != target_.width || height != target_.height)) {
+    Resize(width, height);
   }
   return Check();
 }

@@ -1,17 +1,20 @@
 // The storm on an X window: the saver's own decisions (src/saver/storm.h) carried out with
-// CopyArea on the window itself. The snapshot is the window's background, so whatever the
+// CopyArea on the window itself. The picture is the window's background, so whatever the
 // server repaints (a part uncovered, a block copied from a covered part) shows it clean; on the
 // root window, whose background is the user's, exposed parts are copied from it instead.
 #pragma once
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "linux/options/options.h"
 #include "linux/pacing/frame_pacer.h"
 #include "linux/pacing/rate_meter.h"
 #include "linux/x11/connection.h"
+#include "linux/x11/fps_overlay.h"
 #include "linux/x11/target_window.h"
 #include "saver/storm.h"
 
@@ -27,40 +30,50 @@ enum class Ending {
 
 class StormWindow {
  public:
-  // Paced by options.delayMicros and options.passesPerFrame; options.fps shows the rates.
-  StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t master,
+  // picture has the target's size and stays the caller's. Paced by options.delayMicros and
+  // options.passesPerFrame; options.fps shows the frame rate on the window.
+  StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t picture,
               const Options& options);
   ~StormWindow();
   StormWindow(const StormWindow&) = delete;
   StormWindow& operator=(const StormWindow&) = delete;
 
-  // The first frame: the snapshot, on the screen when this returns; with a delay, the delay
-  // follows it as it follows every pass.
+  // The first frame: the picture, on the screen when this returns; with a delay, the delay
+  // follows it as it follows every frame.
   Ending ShowSnapshot();
   // Seeds the generator and sets the storm's starting state.
   void StartStorm();
-  // One pass: its copies, at a frame's end its hand-over and the pause, the events, the count.
+  // One pass: its copies; at a frame's end its hand-over, the pause and the events.
   Ending Pass();
-  // Leaves the root window as the user had it and lets go of the storm's resources.
+  // Leaves the window as it should be after the storm and lets go of its resources.
   void Finish();
 
   const saver::Storm& storm() const { return storm_; }
 
  private:
+  void SetScreenSize();
+  // The window has a new size: the picture stretched to it, shown clean, and a new storm.
+  void Resize(uint16_t width, uint16_t height);
   void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
   void Draw(const saver::SnapshotCopy& copy);
   void Draw(const BlockCopy& copy);
   // Hands a frame over (end is not None) and makes the pause after it.
   Ending EndFrame(FrameEnd end);
+  // Waits, counting the time as a pause; true when a stop came meanwhile.
+  bool Pause(long micros);
   Ending HandleEvents();
   Ending Check();
 
   Connection& x_;
   TargetWindow target_;
-  xcb_pixmap_t master_;
+  const xcb_pixmap_t picture_;  // as taken, at its first size
+  const uint16_t pictureWidth_, pictureHeight_;
+  xcb_pixmap_t master_;  // the clean picture at the window's size: picture_ or a scaled copy
   xcb_gcontext_t gc_;
   FramePacer pacer_;
   std::optional<RateMeter> rates_;
+  std::optional<FpsOverlay> overlay_;
+  std::vector<std::string> figures_;  // what the overlay shows
   saver::Storm storm_;
   Ending ending_ = Ending::None;
 };

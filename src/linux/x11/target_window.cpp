@@ -21,13 +21,25 @@ void SetProperty(Connection& x, xcb_window_t window, xcb_atom_t property, xcb_at
   xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, property, type, format, count, data);
 }
 
-xcb_window_t MakeOwnWindow(Connection& x, TargetWindow& target) {
+// WM_NORMAL_HINTS: the user chose the place and the size (ICCCM 4.1.2.3).
+void SetUserPlacement(Connection& x, xcb_window_t window, const Placement& place) {
+  constexpr uint32_t kUserPosition = 1, kUserSize = 2;
+  uint32_t hints[18] = {kUserPosition | kUserSize, static_cast<uint32_t>(place.x),
+                        static_cast<uint32_t>(place.y), static_cast<uint32_t>(place.width),
+                        static_cast<uint32_t>(place.height)};
+  SetProperty(x, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+xcb_window_t MakeOwnWindow(Connection& x, TargetWindow& target, const Options& options) {
   const xcb_screen_t& screen = x.screen();
   const xcb_window_t window = xcb_generate_id(x.get());
+  const Placement place =
+      PlaceWindow(options.geometry, screen.width_in_pixels, screen.height_in_pixels);
   // No background until the snapshot is taken: mapping it then leaves the desktop in view.
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, kOwnEvents};
-  xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, window, screen.root, 0, 0,
-                    screen.width_in_pixels, screen.height_in_pixels, 0,
+  xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, window, screen.root,
+                    static_cast<int16_t>(place.x), static_cast<int16_t>(place.y),
+                    static_cast<uint16_t>(place.width), static_cast<uint16_t>(place.height), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
   SetProperty(x, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, std::strlen(kTitle), kTitle);
@@ -37,8 +49,12 @@ xcb_window_t MakeOwnWindow(Connection& x, TargetWindow& target) {
   target.protocols = x.Atom("WM_PROTOCOLS");
   target.deleteWindow = x.Atom("WM_DELETE_WINDOW");
   SetProperty(x, window, target.protocols, XCB_ATOM_ATOM, 32, 1, &target.deleteWindow);
-  const xcb_atom_t fullScreen = x.Atom("_NET_WM_STATE_FULLSCREEN");
-  SetProperty(x, window, x.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &fullScreen);
+  if (options.geometry) {
+    SetUserPlacement(x, window, place);
+  } else {
+    const xcb_atom_t fullScreen = x.Atom("_NET_WM_STATE_FULLSCREEN");
+    SetProperty(x, window, x.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &fullScreen);
+  }
   return window;
 }
 
@@ -96,7 +112,7 @@ std::optional<TargetWindow> OpenTarget(Connection& x, const Options& options, st
   switch (options.target) {
     case Target::OwnWindow:
       target.own = true;
-      target.window = MakeOwnWindow(x, target);
+      target.window = MakeOwnWindow(x, target, options);
       break;
     case Target::Root:
       target.root = true;

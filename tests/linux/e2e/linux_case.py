@@ -5,7 +5,7 @@ import shutil
 import tempfile
 import unittest
 
-from linux_harness import PLAIN_PATH, Orvane, PrivateDisplay
+from linux_harness import PLAIN_PATH, Orvane, PrivateDisplay, wait_for
 
 _config = {"orvane": os.environ.get("ORVANE"), "build": os.environ.get("ORVANE_BUILD")}
 
@@ -67,4 +67,32 @@ class LinuxCase(unittest.TestCase):
 
     def assertEndsCleanly(self, process, code, what):
         self.assertEqual(code, 0, f"{what}: exit code")
-        self.assertEqual(process.stderr_besides_rates(), [], f"{what}: printed on stderr")
+        self.assertEqual(process.printed(), [], f"{what}: printed on stderr")
+
+    def own_window(self):
+        """orvane's own window, titled Orvane, once it is mapped; else None."""
+        return next((w for w in self.display.x.top_level_windows()
+                     if w.mapped and w.title == "Orvane"), None)
+
+    def wait_until_stormed(self, region=None, timeout=60):
+        """Until the screen (or the region left, top, width, height of it) shows neither the
+        test's magenta window nor the desktop: the storm has moved the desktop's pixels."""
+        region = region or (0, 0, self.display.x.width, self.display.x.height)
+        desktop = self.display.desktop.crop(*region)
+
+        def stormed():
+            frame = self.display.grab(*region)
+            return frame.count((255, 0, 255)) == 0 and frame.pixels != desktop.pixels
+
+        self.assertTrue(wait_for(stormed, timeout), "the storm never ran")
+
+    def wait_for_frames(self, count, timeout=30):
+        """Until the screen has changed count times more: count frames have ended."""
+        last = self.display.grab()
+        for _ in range(count):
+            def changed():
+                frame = self.display.grab()
+                return frame if frame.pixels != last.pixels else None
+
+            last = wait_for(changed, timeout, 0.002)
+            self.assertIsNotNone(last, "the storm stands still")

@@ -107,8 +107,7 @@ class Orvane(Program):
         code = self.wait(timeout)
         return code, time.monotonic() - started
 
-    def stderr_besides_rates(self):
-        """What it printed on stderr other than its --fps lines."""
+    def printed(self):
+        """Every line it printed on stderr, once it has ended."""
         self.wait(5)
-        return [line for line in self.lines if not line.startswith("orvane: ") or
-                "passes/s" not in line]
+        return self.lines

@@ -25,8 +25,8 @@ def main():
     args = p.parse_args()
     linux_case.configure(os.path.abspath(args.orvane), os.path.abspath(args.build))
     loader = unittest.TestLoader()
-    names = args.names or ["test_storm", "test_picture", "test_own_window", "test_command_line",
-                          "test_install"]
+    names = args.names or ["test_storm", "test_picture", "test_own_window",
+                          "test_hack_conventions", "test_command_line", "test_install"]
     suite = loader.loadTestsFromNames(names)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1

@@ -14,7 +14,8 @@ from linux_harness import REPO_ROOT
 SHARE = os.path.join(REPO_ROOT, "src", "linux", "share")
 INSTALLED_CONFIGS = "/usr/share/xscreensaver/config"
 # Added by the settings tool (--window-id for its preview) or typed by a user, not settings.
-NOT_SETTINGS = {"--window", "--window-id", "--help"}
+NOT_SETTINGS = {"--window", "--window-id", "--help", "--display", "--geometry", "--visual",
+                "--install", "--mono", "--sync"}
 
 
 def run(*args):
@@ -53,7 +54,8 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stderr, "")
         self.assertEqual(help_options(), {"--root", "--window", "--window-id", "--delay",
-                                          "--batch", "--fps", "--help"})
+                                          "--batch", "--fps", "--display", "--geometry",
+                                          "--visual", "--install", "--mono", "--sync", "--help"})
         self.assertEqual(help_defaults(), {"--delay": "10000", "--batch": "96"})
 
     def test_a_bad_option_is_refused_with_a_message_and_exit_code_2(self):
@@ -69,12 +71,30 @@ class CommandLine(unittest.TestCase):
                 self.assertIn(named, result.stderr)
                 self.assertIn("--help", result.stderr)
 
-    def test_no_display_is_a_message_and_exit_code_1(self):
-        env = dict(os.environ, DISPLAY=":2147483647")
-        result = subprocess.run([orvane_program(), "--root"], env=env, capture_output=True,
-                                text=True, timeout=30)
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, "orvane: cannot open the X display\n")
+    def test_a_display_that_cannot_be_opened_is_named_with_exit_code_1(self):
+        cannot = "orvane: cannot open the X display"
+        for args, display, message in [
+                (["--root"], ":2147483647", f"{cannot} ':2147483647'\n"),
+                (["--display", ":2147483646"], ":2147483647", f"{cannot} ':2147483646'\n"),
+                (["-display", ":2147483646"], None, f"{cannot} ':2147483646'\n"),
+                (["--root"], None, f"{cannot}: DISPLAY is not set\n")]:
+            with self.subTest(args=args, display=display):
+                env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+                if display is not None:
+                    env["DISPLAY"] = display
+                result = subprocess.run([orvane_program(), *args], env=env, capture_output=True,
+                                        text=True, timeout=30)
+                self.assertEqual((result.returncode, result.stderr), (1, message))
+
+    def test_the_standard_x_options_are_accepted(self):
+        result = run("-visual", "default", "--visual", "TrueColor", "-install", "-mono", "-sync",
+                     "-geometry", "640x480+10+10", "--display", ":0", "--help")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        for bad in ("640x", "x480", "0x480", "640x480+10", "+-1+2", "640x480x2"):
+            with self.subTest(bad):
+                result = run("--geometry", bad)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(f"'{bad}'", result.stderr)
 
 
 class SettingsDescription(unittest.TestCase):

@@ -6,23 +6,15 @@ import subprocess
 from linux_case import LinuxCase
 from linux_harness import wait_for
 
-TITLE = "Orvane"
-
 
 class OwnWindow(LinuxCase):
     def start_own(self):
-        process = self.start("--window", "--fps")
-        self.assertIsNotNone(process.next_line(60), "the storm never ran")
-        window = wait_for(lambda: self.find_window(), 10, 0.02)
+        process = self.start("--window")
+        self.wait_until_stormed()
+        window = wait_for(self.own_window, 10, 0.02)
         self.assertIsNotNone(window, "no window titled Orvane")
         self.assertEqual(window.geometry, (0, 0, self.display.x.width, self.display.x.height))
         return process, window
-
-    def find_window(self):
-        for window in self.display.x.top_level_windows():
-            if window.mapped and window.title == TITLE:
-                return window
-        return None
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=30,
@@ -37,17 +29,16 @@ class OwnWindow(LinuxCase):
                 process, _ = self.start_own()
                 self.xdotool(*action)
                 self.assertEndsCleanly(process, process.wait(30), what)
-                self.assertTrue(wait_for(lambda: self.find_window() is None, 10, 0.02),
+                self.assertTrue(wait_for(lambda: self.own_window() is None, 10, 0.02),
                                 f"{what}: the window stayed")
 
     def test_moving_the_mouse_does_not(self):
         process, _ = self.start_own()
         # xdotool's requests are carried out by the time it has ended (it closes its connection);
-        # a report of the rates comes at a frame's end, after the events since were read.
+        # the events are read at the end of every frame, so by the second frame since.
         for x, y in [(10, 10), (630, 470), (320, 240), (0, 479)]:
             self.xdotool("mousemove", str(x), str(y))
-        self.assertIsNotNone(process.next_line(30))
-        self.assertIsNotNone(process.next_line(30))
+        self.wait_for_frames(2)
         self.assertTrue(process.is_running, "moving the mouse ended it")
         self.xdotool("key", "Escape")
         self.assertEndsCleanly(process, process.wait(30), "Escape after the motion")

@@ -69,16 +69,11 @@ class FirstFrame(LinuxCase):
 
 class Storm(LinuxCase):
     def test_smeared_in_the_wind_then_swept_clean_from_downwind(self):
-        process = self.start("--window-id", hex(self.window(MAGENTA)), "--fps",
-                             path=WITH_GETIMAGE, env=self.home(True))
-        line = process.next_line(60)
-        self.assertIsNotNone(line, "no --fps line")
-        rate = float(line.split()[1])
-        self.assertGreater(rate, 0, line)
-        # Generous: four whole cycles (scatter, sweep, pause) at the rate it reports, and more.
+        process = self.start("--window-id", hex(self.window(MAGENTA)), path=WITH_GETIMAGE,
+                             env=self.home(True))
+        # Generous: a cycle (scatter, sweep, pause) takes about 5 s at the default pace.
         width = self.display.x.width
-        cycle = (30001 + width // 5 + 1) / rate + 0.1
-        deadline = time.monotonic() + 4 * cycle + 30
+        deadline = time.monotonic() + 90
 
         desktop = self.display.desktop
         cycles = []  # (wind sign, band sign) of each cycle ended by the clean snapshot
@@ -111,7 +106,7 @@ class Storm(LinuxCase):
         self.assertIsNotNone(smeared, "never a frame smeared along x")
         complete = [c for c in cycles if None not in c]
         self.assertTrue(complete, f"no cycle showed both storm and sweep before the clean "
-                                  f"snapshot: {cycles} (rate {rate:.0f}/s)")
+                                  f"snapshot: {cycles}")
         for wind, band in complete:
             self.assertEqual(wind, band, "the snapshot sweeps in from the side the wind blows to")
         code, _ = process.terminate()
@@ -144,8 +139,8 @@ class Endings(LinuxCase):
             with self.subTest(then_sigterm=then_sigterm):
                 x = self.display.x
                 window = x.create_window(0, 0, x.width, x.height, MAGENTA)
-                process = self.start("--window-id", hex(window), "--fps")
-                self.assertIsNotNone(process.next_line(60), "the storm never ran")
+                process = self.start("--window-id", hex(window))
+                self.wait_until_stormed()
                 self.display.x.destroy_window(window)
                 if then_sigterm:
                     code, _ = process.terminate()
@@ -162,8 +157,7 @@ class Endings(LinuxCase):
 class Root(LinuxCase):
     def test_on_the_root_window_the_desktop_is_given_back_as_it_was(self):
         desktop = self.display.desktop
-        process = self.start("--root", "--fps")
-        self.assertIsNotNone(process.next_line(60), "the storm never ran")
+        process = self.start("--root")
         self.assertTrue(wait_for(lambda: self.display.grab().pixels != desktop.pixels, 30),
                         "the root window never changed")
         code, _ = process.terminate()
@@ -177,8 +171,8 @@ class Preview(LinuxCase):
         x = self.display.x
         dialog = self.window(0x202020)
         preview = x.create_child_window(dialog, 20, 20, 100, 75, MAGENTA)
-        process = self.start("--window-id", hex(preview), "--fps", path=WITH_GETIMAGE,
+        process = self.start("--window-id", hex(preview), path=WITH_GETIMAGE,
                              env=self.home(True))
-        self.assertIsNotNone(process.next_line(60), "the storm never ran")
+        self.wait_until_stormed((20, 20, 100, 75))
         code, _ = process.terminate()
         self.assertEndsCleanly(process, code, "SIGTERM")
