@@ -7,6 +7,8 @@ and the storm lands in --out beside the Windows pictures:
 
     linux-storm.png    the most damaged picture of the storm that was caught
     linux-storm.gif    the storm, around the first sweep
+
+It exits with 1 when no picture of the storm could be written.
 """
 
 import os
@@ -19,7 +21,7 @@ import time
 from recording import REPO_ROOT, StormRecording, arguments, desktop_picture, make_gif, say
 
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "linux", "e2e"))
-from linux_harness import GETIMAGE_DIR, PLAIN_PATH, Orvane, PrivateDisplay  # noqa: E402
+from linux_harness import GETIMAGE_DIR, PLAIN_PATH, Orvane, PrivateDisplay, wait_for  # noqa: E402
 
 
 def run_on_display(args):
@@ -40,16 +42,18 @@ def run_headless(args):
             display.x.set_root_picture(desktop)
         else:
             desktop = display.desktop
-        process = Orvane(args.orvane, ["--window", "--fps"], display.env,
+        process = Orvane(args.orvane, ["--window"], display.env,
                          path=f"{GETIMAGE_DIR}:{PLAIN_PATH}")
-        if process.next_line(30) is None:
+        # Started by hand in a window of its own, it takes the desktop: the storm has begun
+        # once the screen shows something else.
+        if not wait_for(lambda: display.grab().pixels != desktop.pixels, 30):
             say("orvane did not start its storm")
         else:
             recording = StormRecording(frames_dir, desktop, args.gif_frames)
             say(f"watching the storm for up to {args.seconds:g} s, a frame every "
                 f"{args.frame_ms} ms")
             start = time.monotonic()
-            while time.monotonic() - start < args.seconds and process.running:
+            while time.monotonic() - start < args.seconds and process.is_running:
                 grabbed = time.monotonic()
                 recording.add(grabbed - start, display.grab())
                 if recording.done:
@@ -69,6 +73,7 @@ def run_headless(args):
         shutil.rmtree(frames_dir, ignore_errors=True)
     for path in written:
         say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
+    return bool(written) and code == 0
 
 
 def main():
@@ -78,9 +83,9 @@ def main():
         return 1
     if os.environ.get("DISPLAY"):
         run_on_display(args)
-    else:
-        run_headless(args)
-    return 0
+        return 0
+    # Without the storm's pictures, or with a storm that did not end cleanly, the showcase failed.
+    return 0 if run_headless(args) else 1
 
 
 if __name__ == "__main__":
