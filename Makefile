@@ -34,6 +34,11 @@ test: deps
 	for scr in build/win64/Orvane.scr build/win32/Orvane.scr; do \
 	  [ -f $$scr ] && echo "$$scr: $$(stat -c %s $$scr) bytes"; \
 	done; \
+	echo "== run (headless, as make run without a display)"; \
+	out=$$(mktemp -d); \
+	env -u DISPLAY ORVANE_RUN_SECONDS=5 tools/run.sh build/win64/Orvane.scr --out "$$out" \
+	  || failed="$$failed run"; \
+	rm -rf "$$out"; \
 	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
 	echo "make test: all presets passed"
 
