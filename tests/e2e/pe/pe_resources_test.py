@@ -14,6 +14,9 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from oldest_windows import IMPORT_LIST, latest, nt_version, reviewed_imports  # noqa: E402
+# The ladder's own checks run with the file's.
+from oldest_windows_test import OldestWindowsLadder  # noqa: E402,F401
 from pe_file import (RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION,  # noqa: E402
                      SUBSYSTEM_WINDOWS_GUI, PeFile, parse_version_info, version_text)
 
@@ -24,27 +27,11 @@ SYSTEM_DLLS = {
     "version.dll", "winmm.dll", "ntdll.dll",
 }
 
-# The oldest Windows as the import list and the README name them, and their NT versions.
-WINDOWS_VERSIONS = {"2000": (5, 0), "XP": (5, 1), "XP x64": (5, 2), "Vista": (6, 0)}
 SIZE_LIMIT = 256 * 1024
-HERE = os.path.dirname(os.path.abspath(__file__))
-IMPORT_LIST = os.path.join(HERE, "oldest_windows.txt")
-README = os.path.join(HERE, "..", "..", "..", "README.md")
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "README.md")
 
 SCR = None
 MACHINE = None
-
-
-def reviewed_imports():
-    """{(dll, function): oldest Windows} from the committed list."""
-    listed = {}
-    with open(IMPORT_LIST, encoding="utf-8") as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                dll, function, oldest = line.split(None, 2)
-                listed[(dll, function)] = oldest
-    return listed
 
 
 def readme_claim(build):
@@ -90,16 +77,16 @@ class PeResources(unittest.TestCase):
         self.assertIn(("kernel32.dll", "ExitProcess"), imported)
         unknown = sorted(set(imported) - set(listed))
         self.assertEqual(unknown, [], f"imports missing from {os.path.basename(IMPORT_LIST)}")
-        oldest = max(WINDOWS_VERSIONS[listed[i]] for i in imported)
+        oldest = latest(listed[i] for i in imported)
         claim = readme_claim("win64" if MACHINE == "x86_64" else "win32")
         self.assertIsNotNone(claim, "the README names no oldest Windows for this file")
-        self.assertEqual(f"Windows {next(n for n, v in WINDOWS_VERSIONS.items() if v == oldest)}",
-                         claim, "the README's oldest Windows against the imports")
-        newest_needed = sorted(i for i in imported if WINDOWS_VERSIONS[listed[i]] == oldest)
+        self.assertEqual(f"Windows {oldest}", claim,
+                         "the README's oldest Windows against the imports")
+        newest_needed = sorted(i for i in imported if listed[i] == oldest)
         print(f"\n{MACHINE}: needs {claim}, for {newest_needed}", file=sys.stderr)
         # No newer subsystem than that Windows, or its loader would refuse the file.
-        self.assertLessEqual(self.pe.subsystem_version, oldest, "subsystem version")
-        self.assertLessEqual(self.pe.os_version, oldest, "operating system version")
+        self.assertLessEqual(self.pe.subsystem_version, nt_version(oldest), "subsystem version")
+        self.assertLessEqual(self.pe.os_version, nt_version(oldest), "operating system version")
 
     def test_imports_only_system_dlls(self):
         imported = self.pe.imported_dlls() + self.pe.delay_imported_dlls()
