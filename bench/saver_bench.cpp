@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "forms/win32/process.h"
 #include "full_screen_window.h"
 #include "measure.h"
+#include "platform/platform.h"
+#include "platform/win32/platform_win32.h"
 #include "saver/storm.h"
-#include "startup/forms/win32/process.h"
-#include "startup/platform/platform.h"
-#include "startup/platform/win32/platform_win32.h"
 #include "test_saver.h"
 #include "wine_host.h"
 

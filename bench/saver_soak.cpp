@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "full_screen_window.h"
-#include "startup/platform/platform.h"
-#include "startup/platform/win32/platform_win32.h"
+#include "platform/platform.h"
+#include "platform/win32/platform_win32.h"
 #include "test_saver.h"
 #include "wine_host.h"
 

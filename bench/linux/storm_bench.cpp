@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "linux/options/options.h"
 #include "linux/process/stop_signal.h"
 #include "linux/x11/connection.h"
@@ -21,7 +22,6 @@
 #include "measure.h"
 #include "processes.h"
 #include "saver/storm.h"
-#include "startup/core/random.h"
 
 namespace orvane::hack::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "startup/core/random.h"
+#include "core/random.h"
 #include "web/core/storm_frames.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "button/command_host.h"
-#include "startup/core/property_bag.h"
-#include "startup/platform/platform.h"
+#include "core/property_bag.h"
+#include "platform/platform.h"
 
 namespace orvane::button {
 

@@ -9,8 +9,8 @@
 
 #include "button/skin.h"
 #include "button/skin_geometry.h"
-#include "startup/core/font_description.h"
-#include "startup/core/numbers.h"
+#include "core/font_description.h"
+#include "core/numbers.h"
 
 namespace orvane::button {
 

@@ -1,7 +1,7 @@
 // The Command button's states: hover, focus and press select the skin; a release raises Click.
 // While the control is disabled no handler changes anything.
 #include "button/command_core.h"
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane::button {
 namespace {

@@ -2,7 +2,7 @@
 // entry points.
 #include "button/command_core.h"
 #include "button/gradient_colours.h"
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane::button {
 

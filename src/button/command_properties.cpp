@@ -1,7 +1,7 @@
 // The Command button's properties and its stored keys. Each change is announced to the
 // container so that it stores the control again.
 #include "button/command_core.h"
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane::button {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "startup/core/number_text.h"
-#include "startup/core/steps.h"
+#include "core/number_text.h"
+#include "core/steps.h"
 
 namespace orvane::button {
 namespace {

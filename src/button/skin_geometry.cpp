@@ -1,6 +1,6 @@
 #include "button/skin_geometry.h"
 
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane::button {
 

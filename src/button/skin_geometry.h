@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "startup/core/numbers.h"
+#include "core/numbers.h"
 
 namespace orvane::button {
 

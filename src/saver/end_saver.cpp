@@ -1,8 +1,8 @@
 #include "saver/end_saver.h"
 
-#include "startup/core/command_line.h"
-#include "startup/core/steps.h"
-#include "startup/platform/platform.h"
+#include "core/command_line.h"
+#include "core/steps.h"
+#include "platform/platform.h"
 #include "startup/zoph_b.h"
 
 namespace orvane::saver {

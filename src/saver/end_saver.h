@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "startup/core/numbers.h"
+#include "core/numbers.h"
 
 namespace orvane::saver {
 

@@ -1,6 +1,6 @@
 #include "saver/screen_size.h"
 
-#include "startup/platform/platform.h"
+#include "platform/platform.h"
 
 namespace orvane::saver {
 

@@ -2,8 +2,8 @@
 // twips.
 #pragma once
 
-#include "startup/core/numbers.h"
-#include "startup/forms/screen_scale.h"
+#include "core/numbers.h"
+#include "forms/screen_scale.h"
 
 namespace orvane::saver {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "startup/core/random.h"
-#include "startup/core/steps.h"
+#include "core/random.h"
+#include "core/steps.h"
 
 namespace orvane::saver {
 namespace {

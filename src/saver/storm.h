@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "startup/core/block_copy.h"
-#include "startup/core/numbers.h"
+#include "core/block_copy.h"
+#include "core/numbers.h"
 
 namespace orvane::saver {
 

@@ -1,7 +1,7 @@
 #include "settings/demo.h"
 
-#include "startup/core/random.h"
-#include "startup/core/steps.h"
+#include "core/random.h"
+#include "core/steps.h"
 
 namespace orvane::settings {
 namespace {

@@ -3,8 +3,8 @@
 // smears leftward. One state struct, a start, and a pure pass.
 #pragma once
 
-#include "startup/core/block_copy.h"
-#include "startup/core/numbers.h"
+#include "core/block_copy.h"
+#include "core/numbers.h"
 
 namespace orvane::settings {
 

@@ -2,7 +2,7 @@
 // and two thirds below. Everything in twips.
 #pragma once
 
-#include "startup/core/numbers.h"
+#include "core/numbers.h"
 
 namespace orvane::settings {
 

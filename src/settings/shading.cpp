@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane::settings {
 namespace {

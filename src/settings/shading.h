@@ -2,7 +2,7 @@
 // lavender grey in the middle, one arch of a sine over the client height.
 #pragma once
 
-#include "startup/core/numbers.h"
+#include "core/numbers.h"
 
 namespace orvane::settings {
 

@@ -1,7 +1,7 @@
 #include "settings/zoom_origin.h"
 
-#include "startup/core/steps.h"
-#include "startup/platform/platform.h"
+#include "core/steps.h"
+#include "platform/platform.h"
 #include "startup/zoph_b.h"
 
 namespace orvane::settings {

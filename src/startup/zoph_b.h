@@ -1,45 +1,22 @@
-// The start-up module: Main, the variables that more than one form shares, and the small
-// procedures over Windows that they use.
+// The shared module: the variables that more than one form uses, the window titles by which a
+// start finds the saver and the dialog, and the small procedures over Windows that the forms call.
 #pragma once
 
-#include <string_view>
+#include "core/numbers.h"
 
-#include "startup/core/numbers.h"
-
-namespace orvane {
-
-// The modes that Main hands over to; each is served by its own form.
-class StartupModes {
- public:
-  virtual ~StartupModes() = default;
-  virtual void SetUpPreview(std::u16string_view handleText) = 0;  // returns with the pane shown
-  virtual void ShowSettingsModal() = 0;                           // returns when the dialog is gone
-  virtual void LoadSaver() = 0;  // returns only if the saver's load handler returns
-};
-
-namespace Zoph_B {
+namespace orvane::Zoph_B {
 
 inline constexpr const char* kSaverTitle = "Orvane_main";
 inline constexpr const char* kSettingsTitle = "Orvane(Screen Saver)";
-// The lock of the saver's and the dialog's starts, one per session: of two starts at once, the
-// one that makes it runs.
-inline constexpr const char16_t* kStartLockName = u"Local\\Orvane.scr";
 
 // Module variables, one each per process.
 inline Integer ZoomOriginX = 0;
 inline Integer ZoomOriginY = 0;
 inline Long CursorCount = 0;
-// The start lock's handle, held for the life of the process, which closes it; 0 when not taken.
-inline Long StartLock = 0;
-
-// The start-up procedure: refuses to run beside the saver or the dialog (and for those two, beside
-// another start of either under way), then dispatches on the mode letter of the argument text.
-void Main(StartupModes& modes, std::u16string_view argumentText);
 
 void EnableSystemKeys(Boolean enabled);
 void ZoomOpen(Long hwnd);
 void ZoomClose(Long hwnd);
 Boolean IsWindowsNT();
 
-}  // namespace Zoph_B
-}  // namespace orvane
+}  // namespace orvane::Zoph_B

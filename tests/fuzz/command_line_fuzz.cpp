@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/command_line.h"
+#include "core/number_text.h"
+#include "core/numbers.h"
+#include "core/steps.h"
 #include "fake_platform.h"
-#include "startup/core/command_line.h"
-#include "startup/core/number_text.h"
-#include "startup/core/numbers.h"
-#include "startup/core/steps.h"
-#include "startup/zoph_b.h"
+#include "program/main.h"
 
 namespace {
 

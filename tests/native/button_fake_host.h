@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "button/command_core.h"
+#include "core/font_description.h"
+#include "core/steps.h"
 #include "fake_platform.h"
-#include "startup/core/font_description.h"
-#include "startup/core/steps.h"
 
 namespace orvane::button::testing {
 

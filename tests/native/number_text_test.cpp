@@ -1,12 +1,12 @@
 // Numbers in texts: what reads as a number, to which value, and how a number is written.
-#include "startup/core/number_text.h"
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane {
 namespace {

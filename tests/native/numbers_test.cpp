@@ -1,11 +1,11 @@
-#include "startup/core/numbers.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane {
 namespace {

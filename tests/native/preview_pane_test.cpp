@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/steps.h"
 #include "fake_platform.h"
-#include "startup/core/steps.h"
-#include "startup/preview/preview_pane.h"
+#include "preview/preview_pane.h"
 
 namespace orvane::preview {
 namespace {

@@ -1,10 +1,10 @@
 // The stored properties of a control: defaults left out when writing, given back when reading,
 // names without regard to case, values converted as the readers ask.
-#include "startup/core/property_bag.h"
+#include "core/property_bag.h"
 
 #include <gtest/gtest.h>
 
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane {
 namespace {

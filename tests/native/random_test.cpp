@@ -1,4 +1,4 @@
-#include "startup/core/random.h"
+#include "core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/forms/repaint_plan.h"
+#include "forms/repaint_plan.h"
 
 namespace orvane {
 namespace {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/steps.h"
 #include "fake_platform.h"
 #include "saver/end_saver.h"
-#include "startup/core/steps.h"
 #include "startup/zoph_b.h"
 
 namespace orvane::saver {

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "core/steps.h"
 #include "fake_platform.h"
 #include "saver/screen_size.h"
-#include "startup/core/steps.h"
 
 namespace orvane::saver {
 namespace {

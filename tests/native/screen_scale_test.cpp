@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "forms/screen_scale.h"
+#include "preview/preview_pane.h"
 #include "saver/screen_size.h"
-#include "startup/forms/screen_scale.h"
-#include "startup/preview/preview_pane.h"
 
 namespace orvane {
 namespace {

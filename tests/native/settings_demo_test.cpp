@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/steps.h"
 #include "scripted_random.h"
 #include "settings/demo.h"
-#include "startup/core/steps.h"
 
 namespace orvane::settings {
 namespace {

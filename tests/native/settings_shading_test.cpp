@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/steps.h"
 #include "settings/shading.h"
-#include "startup/core/steps.h"
 
 namespace orvane::settings {
 namespace {

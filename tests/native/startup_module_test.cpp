@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "program/main.h"
 #include "startup/zoph_b.h"
 
 namespace orvane {

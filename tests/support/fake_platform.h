@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/steps.h"
+#include "platform/platform.h"
 #include "recording_platform.h"
-#include "startup/core/steps.h"
-#include "startup/platform/platform.h"
 
 namespace orvane::testing {
 

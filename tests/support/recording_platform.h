@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "call_line.h"
-#include "startup/platform/platform.h"
+#include "platform/platform.h"
 
 namespace orvane::testing {
 

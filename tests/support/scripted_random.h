@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/core/random.h"
+#include "core/random.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "button/win32/command.h"
 
+#include "core/steps.h"
 #include "resources/resource_ids.h"
-#include "startup/core/steps.h"
 
 namespace orvane {
 namespace {

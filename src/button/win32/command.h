@@ -9,11 +9,11 @@
 #include <string>
 
 #include "button/command_core.h"
-#include "startup/core/property_bag.h"
-#include "startup/forms/win32/label.h"
-#include "startup/forms/win32/line.h"
-#include "startup/forms/win32/timer.h"
-#include "startup/forms/win32/user_control.h"
+#include "core/property_bag.h"
+#include "forms/win32/label.h"
+#include "forms/win32/line.h"
+#include "forms/win32/timer.h"
+#include "forms/win32/user_control.h"
 
 namespace orvane {
 

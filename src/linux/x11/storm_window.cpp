@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/steps.h"
 #include "linux/process/stop_signal.h"
 #include "linux/x11/storm_picture.h"
-#include "startup/core/steps.h"
 
 namespace orvane::hack::x11 {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "forms/win32/form.h"
+#include "forms/win32/picture_box.h"
 #include "saver/end_saver.h"
 #include "saver/storm.h"
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/picture_box.h"
 
 namespace orvane {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "core/steps.h"
+#include "forms/win32/process.h"
+#include "forms/win32/screen.h"
+#include "platform/platform.h"
 #include "saver/screen_size.h"
 #include "saver/win32/saver_form.h"
-#include "startup/core/steps.h"
-#include "startup/forms/win32/process.h"
-#include "startup/forms/win32/screen.h"
-#include "startup/platform/platform.h"
 
 namespace orvane {
 namespace {

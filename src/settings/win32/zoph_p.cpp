@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/steps.h"
+#include "forms/win32/process.h"
+#include "forms/win32/screen.h"
+#include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "settings/placement.h"
 #include "settings/shading.h"
 #include "settings/zoom_origin.h"
-#include "startup/core/steps.h"
-#include "startup/forms/win32/process.h"
-#include "startup/forms/win32/screen.h"
-#include "startup/platform/platform.h"
 #include "startup/zoph_b.h"
 
 namespace orvane {

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "button/win32/command.h"
+#include "forms/win32/form.h"
+#include "forms/win32/label.h"
+#include "forms/win32/picture_box.h"
+#include "forms/win32/timer.h"
 #include "settings/demo.h"
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/label.h"
-#include "startup/forms/win32/picture_box.h"
-#include "startup/forms/win32/timer.h"
 
 namespace orvane {
 

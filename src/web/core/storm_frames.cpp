@@ -1,6 +1,6 @@
 #include "web/core/storm_frames.h"
 
-#include "startup/core/steps.h"
+#include "core/steps.h"
 
 namespace orvane::web {
 

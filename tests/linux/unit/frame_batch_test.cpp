@@ -1,8 +1,8 @@
 // The storm in frames (src/saver/frame_batch.h), run over the real storm's passes.
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "saver/frame_batch.h"
-#include "startup/core/random.h"
 
 namespace orvane::saver {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/random.h"
 #include "scripted_random.h"
-#include "startup/core/random.h"
 #include "web/core/storm_frames.h"
 
 namespace orvane::web {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/win32/form.h"
+#include "forms/win32/process.h"
 #include "pump.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/process.h"
 #include "wine_platform.h"
 
 namespace orvane {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/process.h"
+#include "forms/win32/form.h"
+#include "forms/win32/process.h"
 
 namespace orvane::forms {
 namespace {

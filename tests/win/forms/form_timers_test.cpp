@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string>
 
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/process.h"
-#include "startup/forms/win32/timer.h"
-#include "startup/forms/win32/user_control.h"
+#include "forms/win32/form.h"
+#include "forms/win32/process.h"
+#include "forms/win32/timer.h"
+#include "forms/win32/user_control.h"
 
 namespace orvane::forms {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "forms/win32/form.h"
+#include "forms/win32/label.h"
+#include "forms/win32/line.h"
+#include "forms/win32/process.h"
+#include "forms/win32/timer.h"
 #include "pump.h"
 #include "screen_pixels.h"
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/label.h"
-#include "startup/forms/win32/line.h"
-#include "startup/forms/win32/process.h"
-#include "startup/forms/win32/timer.h"
 
 namespace orvane::forms {
 namespace {

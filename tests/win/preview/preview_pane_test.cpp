@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "forms/win32/form.h"
+#include "forms/win32/picture.h"
+#include "forms/win32/process.h"
+#include "preview/win32/zoph_r.h"
 #include "pump.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
-#include "startup/forms/win32/form.h"
-#include "startup/forms/win32/picture.h"
-#include "startup/forms/win32/process.h"
-#include "startup/preview/win32/zoph_r.h"
 #include "wine_platform.h"
 
 namespace orvane {

@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "program/main.h"
+#include "program/win32/modes.h"
 #include "saver_support.h"
-#include "startup/win32/modes.h"
 #include "startup/zoph_b.h"
 
 namespace orvane {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "fake_platform.h"
+#include "forms/win32/process.h"
+#include "platform/win32/platform_win32.h"
 #include "pump.h"
 #include "screen_pixels.h"
 #include "scripted_random.h"
-#include "startup/core/random.h"
-#include "startup/forms/win32/process.h"
-#include "startup/platform/win32/platform_win32.h"
 #include "test_saver.h"
 
 namespace orvane::testing {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/steps.h"
+#include "forms/win32/process.h"
+#include "forms/win32/screen.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
 #include "settings/placement.h"
 #include "settings/win32/zoph_p.h"
-#include "startup/core/steps.h"
-#include "startup/forms/win32/process.h"
-#include "startup/forms/win32/screen.h"
 #include "startup/zoph_b.h"
 #include "wine_platform.h"
 

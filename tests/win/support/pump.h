@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "startup/forms/win32/process.h"
+#include "forms/win32/process.h"
 
 namespace orvane::testing {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "fake_platform.h"
+#include "platform/win32/platform_win32.h"
 #include "recording_platform.h"
-#include "startup/platform/win32/platform_win32.h"
 
 namespace orvane::testing {
 

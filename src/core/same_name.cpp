@@ -1,0 +1,29 @@
+#include "core/same_name.h"
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+template <class Char>
+Char Lower(Char c) {
+  return (c >= Char('A') && c <= Char('Z')) ? static_cast<Char>(c - Char('A') + Char('a')) : c;
+}
+
+template <class Char>
+bool Same(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](Char x, Char y) { return Lower(x) == Lower(y); });
+}
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  return Same(a, b);
+}
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+  return Same(a, b);
+}
+
+}  // namespace orvane

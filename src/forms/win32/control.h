@@ -1,0 +1,89 @@
+// Controls and the containers that hold them. A control keeps its place in its container's
+// scale, so a place set before the window exists applies when it is made.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/win32/font.h"
+#include "forms/win32/placement.h"
+#include "forms/win32/window.h"
+#include "forms/win32/windowless.h"
+
+namespace orvane::forms {
+
+class Control;
+class Timer;
+
+class Container {
+ public:
+  virtual ~Container() = default;
+  virtual HWND containerHwnd() const = 0;
+  // The container's scale against pixels.
+  virtual int ToPixelsX(Single value) const = 0;
+  virtual int ToPixelsY(Single value) const = 0;
+  virtual Single FromPixelsX(int pixels) const = 0;
+  virtual Single FromPixelsY(int pixels) const = 0;
+  virtual COLORREF containerBackColor() const = 0;
+  // Key messages of a control, offered to the container first when it previews keys.
+  virtual void OnChildKey(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  void AddControl(Control* control) { controls_.push_back(control); }
+  void RemoveControl(Control* control);
+
+  // Makes the windows of all controls; a container calls this once its own window exists.
+  void CreateControls();
+
+  // The container's timers, which its form stops when it unloads.
+  void AddTimer(Timer* timer) { timers_.push_back(timer); }
+  void RemoveTimer(Timer* timer);
+  // Disables the timers of the container and of every control inside it.
+  void StopTimers();
+
+  // The labels and line shapes drawn over the container, which get its mouse first.
+  WindowlessList& windowless() { return windowless_; }
+  // The font that the container offers its controls when they have none of their own.
+  virtual Font AmbientFont() const { return Font{}; }
+
+ private:
+  std::vector<Control*> controls_;
+  std::vector<Timer*> timers_;
+  WindowlessList windowless_;
+};
+
+class Control : public Window, public Placement<Control> {
+ public:
+  Control(Container& container, std::string name);
+  ~Control() override;
+
+  using Placement::Move;
+  void Move(Single left, Single top, Single width, Single height);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  // Makes the window inside the container's window.
+  virtual void Create() = 0;
+
+ protected:
+  Creation ChildCreation(const wchar_t* className) const;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool visible_ = true;
+};
+
+// Tracks a left-button press and release inside one window, which make a click.
+class ClickTracker {
+ public:
+  // Returns true when the message completes a click.
+  bool OnMouse(HWND hwnd, UINT msg, LPARAM lParam);
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace orvane::forms

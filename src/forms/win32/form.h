@@ -1,0 +1,127 @@
+// A form: a top-level window with its controls, a drawing surface, and the load, show and
+// unload life of the program's windows. Places and sizes of the form itself are in twips;
+// its scale is pixels.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "forms/win32/control.h"
+#include "forms/win32/surface.h"
+
+namespace orvane::forms {
+
+enum class BorderStyle { None, FixedSingle };
+
+struct FormSettings {
+  std::wstring caption;
+  BorderStyle border = BorderStyle::None;
+  bool controlBox = false;
+  bool showInTaskbar = false;
+  bool keyPreview = false;
+  bool autoRedraw = true;
+  COLORREF backColor = RGB(0, 0, 0);
+  // As designed, in twips: the place, and the size of the client area.
+  Single left = 0, top = 0, clientWidth = 0, clientHeight = 0;
+  HICON icon = nullptr;
+};
+
+class Form : public Window, public Container {
+ public:
+  explicit Form(FormSettings settings) : settings_(std::move(settings)) {}
+  ~Form() override;
+
+  // Creates the window hidden with its controls, then runs the load handler.
+  void Load();
+  void Show();
+  // Shows the form and processes messages until it is unloaded.
+  void ShowModal();
+  // Runs the unload handler and destroys the window.
+  void Unload();
+  bool loaded() const { return loaded_; }
+  static int LoadedCount();
+
+  // The outer window, in twips; relative to the parent's client area once the form is a child.
+  Single Left() const;
+  Single Top() const;
+  Single Width() const;
+  Single Height() const;
+  void SetLeft(Single twips);
+  void SetTop(Single twips);
+  void SetWidth(Single twips);
+  void SetHeight(Single twips);
+  void Move(Single left, Single top);
+
+  // The client area in pixels.
+  Single ScaleWidth() const;
+  Single ScaleHeight() const;
+
+  void SetWindowStateNormal();
+  // Brings the window to the top and makes it the foreground window, the one that keys reach.
+  void Activate();
+
+  Surface& surface() { return surface_; }
+  HDC dc() { return surface_.dc(); }
+  // A line in pixels from (x1, y1) to (x2, y2) in the colour given, with a solid 1-pixel pen.
+  void DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color);
+
+  // Container
+  HWND containerHwnd() const override { return hwnd(); }
+  int ToPixelsX(Single value) const override;
+  int ToPixelsY(Single value) const override;
+  Single FromPixelsX(int pixels) const override { return static_cast<Single>(pixels); }
+  Single FromPixelsY(int pixels) const override { return static_cast<Single>(pixels); }
+  COLORREF containerBackColor() const override { return surface_.backColor(); }
+  void OnChildKey(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  // Event handlers; each runs with its failing statements skipped.
+  virtual void OnLoad() {}
+  virtual void OnUnload() {}
+  virtual void OnResize() {}
+  virtual void OnKeyDown(int /*keyCode*/, int /*shift*/) {}
+  virtual void OnKeyPress(int /*keyAscii*/) {}
+  virtual void OnClick() {}
+  // A request to close the form: WM_CLOSE (the close button, the system menu, Alt+F4, another
+  // program asking) or the end of the session. A form that stays loaded refuses it.
+  virtual void OnCloseRequest() { Unload(); }
+  // Windows asks whether the session may end; the answer. A form stays until the session
+  // really ends, which closes it.
+  virtual bool OnSessionEnding() { return true; }
+  // The window was destroyed without an unload (its parent or owner went, or the session
+  // ended); the form has been unloaded with it.
+  virtual void OnWindowLost() {}
+  // The shown window was hidden or minimised by anything but its own unload (another program's
+  // ShowWindow). Raised from the message queue, after the hiding call has returned, if the form
+  // is still out of sight then.
+  virtual void OnHidden() {}
+  // The form became the active window.
+  virtual void OnActivate() {}
+  // A window of another program became the active one: keys go there now, not to this program's
+  // windows (its own dialogs taking activation are not that). Raised from the message queue if
+  // the foreground is still another program's then.
+  virtual void OnForegroundLost() {}
+
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  RECT PlacementPixels() const;
+  void SetPlacementPixels(int x, int y, int width, int height);
+  void HandleKey(UINT msg, WPARAM wParam);
+  void OnPlacementChanged(const WINDOWPOS& pos);
+  // Posts msg to this window unless it waits in the queue already.
+  void PostOnce(UINT msg, bool& pending);
+  void Forget();
+
+  FormSettings settings_;
+  Surface surface_{*this, settings_.autoRedraw, settings_.backColor};
+  ClickTracker click_;
+  bool loaded_ = false;
+  bool unloading_ = false;
+  bool shown_ = false;
+  bool hiddenPending_ = false;          // OnHidden waits in the queue
+  bool foregroundLostPending_ = false;  // OnForegroundLost waits in the queue
+};
+
+}  // namespace orvane::forms

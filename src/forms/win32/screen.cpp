@@ -1,0 +1,58 @@
+#include "forms/win32/screen.h"
+
+#include <windows.h>
+
+namespace orvane::forms {
+namespace {
+
+MousePointer pointer = MousePointer::Default;
+
+Single TwipsPerPixel(int axis) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, axis);
+  ReleaseDC(nullptr, screen);
+  return TwipsPerPixelAt(dpi);
+}
+
+}  // namespace
+
+namespace Screen {
+
+Single TwipsPerPixelX() {
+  return TwipsPerPixel(LOGPIXELSX);
+}
+Single TwipsPerPixelY() {
+  return TwipsPerPixel(LOGPIXELSY);
+}
+Single Width() {
+  return static_cast<Single>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();
+}
+Single Height() {
+  return static_cast<Single>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
+}
+void SetMousePointer(MousePointer p) {
+  pointer = p;
+  HCURSOR cursor = static_cast<HCURSOR>(OverrideCursor());
+  if (cursor == nullptr) {
+    // Let the window under the pointer choose its own cursor again.
+    POINT at{};
+    GetCursorPos(&at);
+    SetCursorPos(at.x, at.y);
+  } else {
+    SetCursor(cursor);
+  }
+}
+
+MousePointer GetMousePointer() {
+  return pointer;
+}
+
+}  // namespace Screen
+
+void* OverrideCursor() {
+  if (pointer == MousePointer::Hourglass)
+    return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
+  return nullptr;
+}
+
+}  // namespace orvane::forms

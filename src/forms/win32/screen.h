@@ -1,0 +1,29 @@
+// The screen as the forms see it: its size in twips, twips per pixel, and the application-wide
+// mouse pointer.
+#pragma once
+
+#include "core/numbers.h"
+#include "forms/screen_scale.h"
+
+namespace orvane::forms {
+
+enum class MousePointer { Default, Hourglass };
+
+namespace Screen {
+
+// Whole numbers, the nearest to 1440 over the dots per inch (15 at 96, 8 at 192).
+Single TwipsPerPixelX();
+Single TwipsPerPixelY();
+// The primary monitor, in twips.
+Single Width();
+Single Height();
+
+void SetMousePointer(MousePointer pointer);
+MousePointer GetMousePointer();
+
+}  // namespace Screen
+
+// The cursor that the application's mouse pointer forces on every window, or none.
+void* OverrideCursor();
+
+}  // namespace orvane::forms

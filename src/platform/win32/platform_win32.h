@@ -1,0 +1,10 @@
+// The production binding of the seam: every call goes straight to Windows.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace orvane {
+
+Platform& Win32Platform();
+
+}  // namespace orvane

@@ -1,0 +1,34 @@
+// The program's start: Main, the procedure of the shared module that runs first in every mode,
+// and the modes it hands over to.
+#pragma once
+
+#include <string_view>
+
+#include "core/numbers.h"
+
+namespace orvane {
+
+// The modes that Main hands over to; each is served by its own form.
+class StartupModes {
+ public:
+  virtual ~StartupModes() = default;
+  virtual void SetUpPreview(std::u16string_view handleText) = 0;  // returns with the pane shown
+  virtual void ShowSettingsModal() = 0;                           // returns when the dialog is gone
+  virtual void LoadSaver() = 0;  // returns only if the saver's load handler returns
+};
+
+namespace Zoph_B {
+
+// The lock of the saver's and the dialog's starts, one per session: of two starts at once, the
+// one that makes it runs.
+inline constexpr const char16_t* kStartLockName = u"Local\\Orvane.scr";
+
+// The start lock's handle, held for the life of the process, which closes it; 0 when not taken.
+inline Long StartLock = 0;
+
+// The start-up procedure: refuses to run beside the saver or the dialog (and for those two, beside
+// another start of either under way), then dispatches on the mode letter of the argument text.
+void Main(StartupModes& modes, std::u16string_view argumentText);
+
+}  // namespace Zoph_B
+}  // namespace orvane
