@@ -2,11 +2,13 @@
 the end of the session, hidden or put behind by other programs, on scaled displays (more dots per inch), and
 over two monitors."""
 
+import collections
+import re
 import subprocess
 import time
 
-from harness import E2ECase, shared_session, smoke
-from harness.frame import pattern_position
+from harness import E2ECase, shared_session, smoke, wait_for
+from harness.frame import pattern_position, shifts
 
 SAVER = "Orvane_main"
 DIALOG = "Orvane(Screen Saver)"
@@ -17,6 +19,15 @@ DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 WIDE_SCREEN = "1824x768x24"
 PRIMARY_LEFT = ["1024/271x768/203+0+0", "800/212x600/159+1024+0"]
 PRIMARY_RIGHT = ["1024/271x768/203+800+0", "800/212x600/159+0+0"]
+# Monitors that put the virtual screen's corner, where the X screen starts, off the primary
+# monitor's (0, 0): (xrandr monitors, Wine's virtual screen, Wine's monitors).
+CORNER_OFF = [
+    # A smaller one left of the primary one.
+    (PRIMARY_RIGHT, [-800, 0, 1824, 768], [[0, 0, 1024, 768, 1], [-800, 0, 0, 600, 0]]),
+    # A taller one left of a primary one that starts lower.
+    (["1024/271x600/159+800+168", "800/212x768/203+0+0"], [-800, -168, 1824, 768],
+     [[0, 0, 1024, 600, 1], [-800, -168, 0, 600, 0]]),
+]
 
 
 def host(session, *args, timeout=30):
@@ -44,6 +55,13 @@ def foreign_colours(frame, width, height):
     return foreign
 
 
+def monitor_area(geometry):
+    """(left, top, width, height) on the X screen of an xrandr monitor geometry."""
+    width, height, left, top = map(int, re.fullmatch(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)",
+                                                     geometry).groups())
+    return left, top, width, height
+
+
 def twips_division(spare_pixels, parts, twips_per_pixel):
     """Where the dialog goes along one side, in pixels: the spare room in twips divided with
     truncation toward zero, back to pixels rounded half to even as the form layer does."""
@@ -68,6 +86,38 @@ class DesktopCase(E2ECase):
         self.assertEqual(first.differing_pixels(desktop), 0,
                          "the first frame is the desktop as it was, pixel for pixel")
         return process
+
+    def first_paint(self):
+        """The first grab that shows the saver's own paint: until Wine puts the window's surface
+        there the X server shows the desktop under it, and the surface starts out black."""
+        desktop = self.session.desktop
+
+        def painted():
+            frame = self.session.grab()
+            if frame.pixels == desktop.pixels or 2 * frame.count((0, 0, 0)) > len(frame.pixels):
+                return None
+            return frame
+
+        frame = wait_for(painted, 20, interval=0)
+        self.assertIsNotNone(frame, "the saver never painted its window")
+        return frame
+
+    def assertDesktopInPlace(self, frame, areas):
+        """In each area (left, top, width, height) of the screen the frame shows the desktop's
+        pixels from their own places more often than from any one other offset: so the storm's
+        first smears leave it, while a snapshot taken from elsewhere shows that offset instead
+        (black, Wine's unpainted surface and the pattern's corner, says nothing)."""
+        grid = shifts(frame, 16)
+        for left, top, width, height in areas:
+            inside = [(x, y, dx, dy) for x, y, dx, dy in grid
+                      if left <= x < left + width and top <= y < top + height]
+            seen = collections.Counter((dx, dy) for x, y, dx, dy in inside
+                                       if frame.pixel(x, y) != (0, 0, 0))
+            shown = sum(seen.values())
+            what = (f"the area at {left}, {top}: {len(inside) - shown} of {len(inside)} points "
+                    f"black, the others most often shifted by {seen.most_common(3)}")
+            self.assertGreater(2 * shown, len(inside), what)
+            self.assertEqual(seen.most_common(1)[0][0], (0, 0), what)
 
     def assertOnlyDesktopPixels(self, seconds):
         """Every pixel of the screen, in frames over these seconds of storm, is one of the
@@ -283,8 +333,8 @@ class ScaledDisplays(DesktopCase):
 
 
 class TwoMonitors(DesktopCase):
-    """Two monitors, the second one right of the primary one and later left of it: the saver
-    covers both, the dialog stays on the primary one."""
+    """Two monitors, the second one right of the primary one and later left of it (and above):
+    the saver covers both, the dialog stays on the primary one."""
 
     @classmethod
     def setUpClass(cls):
@@ -296,17 +346,17 @@ class TwoMonitors(DesktopCase):
     def tearDownClass(cls):
         cls.screen.__exit__(None, None, None)
 
-    def assertMonitors(self, report, virtual, second):
+    def assertMonitors(self, report, virtual, monitors):
         """The monitors set up are the ones the programs see (xrandr's monitors live on while
         the X server does not reset)."""
         self.assertEqual(report["virtual"], virtual, "Wine's virtual screen")
-        self.assertEqual(report["monitors"], [[0, 0, 1024, 768, 1], second], "Wine's monitors")
+        self.assertEqual(report["monitors"], monitors, "Wine's monitors")
 
     def test_the_saver_spans_both_and_its_storm_reaches_the_second(self):
         session = self.session
         process = self.start_saver_and_grab(1824, 768)
         g = host(session, "geometry", SAVER)
-        self.assertMonitors(g, [0, 0, 1824, 768], [1024, 0, 1824, 600, 0])
+        self.assertMonitors(g, [0, 0, 1824, 768], [[0, 0, 1024, 768, 1], [1024, 0, 1824, 600, 0]])
         self.assertEqual(g["window"], [0, 0, 1824, 768])
         self.assertEqual(g["client"], [0, 0, 1824, 768])
         second = (1024, 0, 800, 600)
@@ -325,7 +375,7 @@ class TwoMonitors(DesktopCase):
         process = session.start("/c")
         self.assertIsNotNone(session.find_window(DIALOG, timeout=20))
         g = host(session, "geometry", DIALOG)
-        self.assertMonitors(g, [0, 0, 1824, 768], [1024, 0, 1824, 600, 0])
+        self.assertMonitors(g, [0, 0, 1824, 768], [[0, 0, 1024, 768, 1], [1024, 0, 1824, 600, 0]])
         self.assertEqual(g["screen"], [1024, 768])
         left, top, right, bottom = g["window"]
         self.assertEqual(left, twips_division(1024 - (right - left), 2, 15), "left")
@@ -334,14 +384,20 @@ class TwoMonitors(DesktopCase):
         self.assertTrue(host(session, "close", DIALOG, "close", 20)["ended"])
         self.assertEqual(process.wait(10), 0)
 
-    def test_a_monitor_left_of_the_primary_one(self):
+    def test_a_monitor_left_of_the_primary_one_or_above_it(self):
         session = self.session
-        session.set_monitors(PRIMARY_RIGHT)
         self.addCleanup(session.set_monitors, PRIMARY_LEFT)
-        # The X screen starts at the virtual screen's corner, (-800, 0) for Windows.
-        process = self.start_saver_and_grab(1824, 768)
-        g = host(session, "geometry", SAVER)
-        self.assertMonitors(g, [-800, 0, 1824, 768], [-800, 0, 0, 600, 0])
-        self.assertEqual(g["window"], [-800, 0, 1024, 768])
-        self.assertOnlyDesktopPixels(0.5)
-        self.end_with_a_key(process)
+        for monitors, virtual, wine_monitors in CORNER_OFF:
+            with self.subTest(virtual[:2]):
+                session.set_monitors(monitors)
+                process = self.start_saver_and_grab(1824, 768)
+                painted = self.first_paint()
+                g = host(session, "geometry", SAVER)
+                self.assertMonitors(g, virtual, wine_monitors)
+                left, top, width, height = virtual
+                self.assertEqual(g["window"], [left, top, left + width, top + height])
+                # Each monitor shows the desktop under it: the snapshot starts at the virtual
+                # screen's corner, not at the primary monitor's.
+                self.assertDesktopInPlace(painted, map(monitor_area, monitors))
+                self.assertOnlyDesktopPixels(0.5)
+                self.end_with_a_key(process)
