@@ -28,14 +28,21 @@ class FirstFrame(LinuxCase):
     def test_its_own_window_through_xscreensaver_getimage(self):
         self.check_first_frames(["--window"], WITH_GETIMAGE)
 
-    def check_first_frames(self, target, path, env=None):
+    def test_its_own_window_away_from_the_corner_with_the_screen_read_there(self):
+        # Without getimage orvane reads the screen itself, where its window lies.
+        self.check_first_frames(["--window", "-geometry", "400x300+200+150"], PLAIN_PATH,
+                                window=(200, 150, 400, 300))
+
+    def check_first_frames(self, target, path, env=None, window=None):
+        """window: the place (left, top, width, height) of the window stormed, when it does not
+        cover the screen."""
         process = self.start(*target, "--delay", self.DELAY, "--batch", 1, path=path, env=env)
         before, first = self.first_pass(process)
         self.assertIsNotNone(first, "the storm never started")
         self.assertIsNotNone(before, "no frame before the first pass")
         self.assertEqual(before.differing_pixels(self.display.desktop), 0,
                          "the frame before the first pass is the desktop")
-        self.assertOneBlockMoved(first)
+        self.assertOneBlockMoved(first, window or (0, 0, first.width, first.height))
         code, _ = process.terminate()
         self.assertEndsCleanly(process, code, "SIGTERM")
 
@@ -52,19 +59,26 @@ class FirstFrame(LinuxCase):
             before = frame
         return before, None
 
-    def assertOneBlockMoved(self, frame):
+    def assertOneBlockMoved(self, frame, window):
+        """The frame is the desktop, each pixel in its own place, but for one block of the
+        window moved a little: the window shows the desktop that lies under it."""
         desktop = self.display.desktop
         changed = [(x, y) for y in range(frame.height) for x in range(frame.width)
                    if frame.value(x, y) != desktop.value(x, y)]
         xs = [x for x, _ in changed]
         ys = [y for _, y in changed]
+        left, top, width, height = window
+        self.assertTrue(left <= min(xs) and max(xs) < left + width and
+                        top <= min(ys) and max(ys) < top + height,
+                        f"changes from {min(xs)}, {min(ys)} to {max(xs)}, {max(ys)} are not all "
+                        f"inside the window at {window}")
         # A 128 x 128 block, at most 7 pixels sideways and 1 up or down.
-        self.assertLessEqual(max(xs) - min(xs) + 1, 128 + 7, "width of the change")
-        self.assertLessEqual(max(ys) - min(ys) + 1, 128 + 1, "height of the change")
         for x, y in changed[::97]:
             px, py = pattern_position(frame.pixel(x, y))
             self.assertLessEqual(abs(x - px), 7, f"pixel {x},{y} came from {px},{py}")
             self.assertLessEqual(abs(y - py), 1, f"pixel {x},{y} came from {px},{py}")
+        self.assertLessEqual(max(xs) - min(xs) + 1, 128 + 7, "width of the change")
+        self.assertLessEqual(max(ys) - min(ys) + 1, 128 + 1, "height of the change")
 
 
 class Storm(LinuxCase):
