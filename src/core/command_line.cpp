@@ -2,7 +2,7 @@
 
 #include "core/number_text.h"
 
-namespace orvane {
+namespace orvane::inline core {
 namespace {
 
 bool IsBlank(char16_t c) {
@@ -47,4 +47,4 @@ Double LeadingNumber(std::u16string_view text) {
   return value;
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline core

@@ -7,7 +7,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
+namespace orvane::inline core {
 
 // The command-line text after the program's name (quoted or not), without the blanks that
 // separate it from the name.
@@ -23,4 +23,4 @@ std::u16string HandleText(std::u16string_view argumentText);
 // the first character that cannot continue it; no number reads 0. "12 34x" reads 1234.
 Double LeadingNumber(std::u16string_view text);
 
-}  // namespace orvane
+}  // namespace orvane::inline core

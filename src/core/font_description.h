@@ -7,7 +7,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
+namespace orvane::inline core {
 
 // ＭＳ Ｐゴシック, the Japanese face that the dialog's texts and the button's caption are
 // designed in.
@@ -25,4 +25,4 @@ struct FontDescription {
   friend bool operator==(const FontDescription&, const FontDescription&) = default;
 };
 
-}  // namespace orvane
+}  // namespace orvane::inline core

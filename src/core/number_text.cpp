@@ -5,7 +5,7 @@
 
 #include "core/steps.h"
 
-namespace orvane {
+namespace orvane::inline core {
 namespace {
 
 constexpr int kExactPowers = 22;     // 10^22 is the largest power of ten a Double holds exactly
@@ -206,4 +206,4 @@ template std::optional<Double> ReadNumber(std::basic_string_view<char>, HexNumbe
 template std::optional<Double> ReadNumber(std::basic_string_view<char16_t>, HexNumbers);
 template std::optional<Double> ReadNumber(std::basic_string_view<wchar_t>, HexNumbers);
 
-}  // namespace orvane
+}  // namespace orvane::inline core

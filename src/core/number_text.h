@@ -11,7 +11,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
+namespace orvane::inline core {
 
 enum class HexNumbers { Refused, Allowed };
 
@@ -33,4 +33,4 @@ std::optional<Double> ReadNumber(std::basic_string_view<Char> text,
 // value that is not finite fails the step.
 std::wstring NumberText(Double value);
 
-}  // namespace orvane
+}  // namespace orvane::inline core

@@ -5,7 +5,7 @@
 
 #include "core/steps.h"
 
-namespace orvane {
+namespace orvane::inline core {
 namespace {
 
 template <class T>
@@ -68,4 +68,4 @@ Long Rgb(Integer red, Integer green, Integer blue) {
   return channel(red) | (channel(green) << 8) | (channel(blue) << 16);
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline core

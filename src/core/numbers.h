@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-namespace orvane {
+// core and the platform seam are the ground floor, whose names every floor above speaks: inline
+// namespaces, so that Long, Step and Api() read unqualified everywhere in orvane.
+namespace orvane::inline core {
 
 using Integer = std::int16_t;
 using Long = std::int32_t;
@@ -40,4 +42,4 @@ Long DivLong(Long a, Long b);
 // The colour value 0x00BBGGRR of three components 0 to 255.
 Long Rgb(Integer red, Integer green, Integer blue);
 
-}  // namespace orvane
+}  // namespace orvane::inline core

@@ -6,7 +6,7 @@
 #include "core/same_name.h"
 #include "core/steps.h"
 
-namespace orvane {
+namespace orvane::inline core {
 namespace {
 
 std::wstring Trimmed(const std::wstring& text) {
@@ -115,4 +115,4 @@ void PropertyBag::WriteProperty(std::string_view name, const PropertyValue& valu
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline core

@@ -13,7 +13,7 @@
 #include "core/font_description.h"
 #include "core/numbers.h"
 
-namespace orvane {
+namespace orvane::inline core {
 
 // A number (Booleans as -1 and 0), a text or a font.
 using PropertyValue = std::variant<Double, std::wstring, FontDescription>;
@@ -51,4 +51,4 @@ class PropertyBag {
   std::vector<Entry> entries_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::inline core

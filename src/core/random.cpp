@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace orvane {
+namespace orvane::inline core {
 namespace {
 
 LcgRandom production;
@@ -70,4 +70,4 @@ ScopedClock::~ScopedClock() {
   timeOfDay = previous_;
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline core

@@ -6,7 +6,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
+namespace orvane::inline core {
 
 class RandomSource {
  public:
@@ -63,4 +63,4 @@ class ScopedClock {
   Clock previous_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::inline core

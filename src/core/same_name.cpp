@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::inline core {
 namespace {
 
 template <class Char>
@@ -26,4 +26,4 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
   return Same(a, b);
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline core

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-namespace orvane {
+namespace orvane::inline core {
 
 bool SameName(std::string_view a, std::string_view b);
 bool SameName(std::wstring_view a, std::wstring_view b);
 
-}  // namespace orvane
+}  // namespace orvane::inline core

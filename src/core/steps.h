@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-namespace orvane {
+namespace orvane::inline core {
 
 struct StepFailed : std::exception {
   const char* what() const noexcept override { return "step failed"; }
@@ -42,4 +42,4 @@ bool StepOr(F&& statement, R&& recovery) {
   return false;
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline core

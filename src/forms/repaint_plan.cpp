@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::forms {
 namespace {
 
 bool Empty(const Rect& r) {
@@ -33,4 +33,4 @@ RepaintPlan PlanRepaint(const Rect& area, Long pictureWidth, Long pictureHeight)
   return plan;
 }
 
-}  // namespace orvane
+}  // namespace orvane::forms

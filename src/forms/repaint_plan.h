@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 
-namespace orvane {
+namespace orvane::forms {
 
 struct RepaintPlan {
   // The part of the area that the picture covers, copied from the same place of the picture.
@@ -21,4 +21,4 @@ struct RepaintPlan {
 // area: right and bottom exclusive. A picture of no size covers nothing.
 RepaintPlan PlanRepaint(const Rect& area, Long pictureWidth, Long pictureHeight);
 
-}  // namespace orvane
+}  // namespace orvane::forms

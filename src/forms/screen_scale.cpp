@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace orvane {
+namespace orvane::forms {
 
 Single TwipsPerPixelAt(Long dpi) {
   if (dpi <= 0) return 15;
@@ -22,4 +22,4 @@ PixelArea VirtualScreenOrPrimary(PixelArea virtualScreen, PixelArea primary) {
   return virtualScreen.width > 0 && virtualScreen.height > 0 ? virtualScreen : primary;
 }
 
-}  // namespace orvane
+}  // namespace orvane::forms

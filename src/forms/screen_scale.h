@@ -5,7 +5,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
+namespace orvane::forms {
 
 // Twips per pixel at a resolution of dpi dots per inch: the whole number nearest to 1440 / dpi,
 // at least 1; 15, as at 96 dots per inch, when the resolution is unknown.
@@ -28,4 +28,4 @@ TwipsArea AreaInTwips(PixelArea pixels, Single twipsPerPixelX, Single twipsPerPi
 // reports no virtual screen (Windows 95 and NT 4 report an empty one).
 PixelArea VirtualScreenOrPrimary(PixelArea virtualScreen, PixelArea primary);
 
-}  // namespace orvane
+}  // namespace orvane::forms

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace orvane {
+namespace orvane::inline platform {
 namespace {
 Platform* current = nullptr;
 }
@@ -23,4 +23,4 @@ ScopedPlatform::~ScopedPlatform() {
   current = previous_;
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline platform

@@ -14,7 +14,8 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
+// Inline, as core is (core/numbers.h): the seam is spoken by every floor above it.
+namespace orvane::inline platform {
 
 struct Rect {
   Long left = 0, top = 0, right = 0, bottom = 0;
@@ -132,4 +133,4 @@ class ScopedPlatform {
   Platform* previous_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::inline platform

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 
 namespace orvane {
+namespace program {
 
 // The modes that Main hands over to; each is served by its own form.
 class StartupModes {
@@ -16,6 +17,8 @@ class StartupModes {
   virtual void ShowSettingsModal() = 0;                           // returns when the dialog is gone
   virtual void LoadSaver() = 0;  // returns only if the saver's load handler returns
 };
+
+}  // namespace program
 
 namespace Zoph_B {
 
@@ -28,7 +31,7 @@ inline Long StartLock = 0;
 
 // The start-up procedure: refuses to run beside the saver or the dialog (and for those two, beside
 // another start of either under way), then dispatches on the mode letter of the argument text.
-void Main(StartupModes& modes, std::u16string_view argumentText);
+void Main(program::StartupModes& modes, std::u16string_view argumentText);
 
 }  // namespace Zoph_B
 }  // namespace orvane

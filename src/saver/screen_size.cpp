@@ -8,17 +8,17 @@ Integer ScreenPixels(Single twips, Single twipsPerPixel) {
   return ToInteger(DivLong(ToLong(Double{twips}), ToLong(Double{twipsPerPixel})));
 }
 
-PixelArea ScreenToCover() {
+forms::PixelArea ScreenToCover() {
   Platform& api = Api();
-  const PixelArea virtualScreen{
+  const forms::PixelArea virtualScreen{
       api.GetSystemMetrics(kSmXVirtualScreen), api.GetSystemMetrics(kSmYVirtualScreen),
       api.GetSystemMetrics(kSmCxVirtualScreen), api.GetSystemMetrics(kSmCyVirtualScreen)};
-  const PixelArea primary{0, 0, api.GetSystemMetrics(kSmCxScreen),
-                          api.GetSystemMetrics(kSmCyScreen)};
-  return VirtualScreenOrPrimary(virtualScreen, primary);
+  const forms::PixelArea primary{0, 0, api.GetSystemMetrics(kSmCxScreen),
+                                 api.GetSystemMetrics(kSmCyScreen)};
+  return forms::VirtualScreenOrPrimary(virtualScreen, primary);
 }
 
-bool NothingToCover(const PixelArea& screen) {
+bool NothingToCover(const forms::PixelArea& screen) {
   return screen.width <= 0 || screen.height <= 0;
 }
 

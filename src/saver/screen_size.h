@@ -14,9 +14,9 @@ Integer ScreenPixels(Single twips, Single twipsPerPixel);
 
 // The screen that the saver covers, in pixels, as the system reports it: every monitor (the
 // virtual screen), or the primary monitor where the system reports no virtual screen.
-PixelArea ScreenToCover();
+forms::PixelArea ScreenToCover();
 
 // A screen reported empty leaves nothing to cover, and no window of the saver could be seen.
-bool NothingToCover(const PixelArea& screen);
+bool NothingToCover(const forms::PixelArea& screen);
 
 }  // namespace orvane::saver

@@ -15,7 +15,7 @@
 
 namespace {
 
-class Modes final : public orvane::StartupModes {
+class Modes final : public orvane::program::StartupModes {
  public:
   void SetUpPreview(std::u16string_view handle) override {
     orvane::Step([&] { (void)orvane::ToLong(orvane::LeadingNumber(handle)); });

@@ -7,7 +7,7 @@
 
 #include "forms/repaint_plan.h"
 
-namespace orvane {
+namespace orvane::forms {
 namespace {
 
 std::string Text(const Rect& r) {
@@ -96,4 +96,4 @@ TEST(RepaintPlan, EveryPixelOfTheAreaExactlyOnce) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::forms

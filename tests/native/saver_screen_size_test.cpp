@@ -9,6 +9,8 @@
 namespace orvane::saver {
 namespace {
 
+using forms::PixelArea;
+
 TEST(ScreenPixels, RoundsBothToLongsThenTruncates) {
   struct Case {
     Single twips, perPixel;

@@ -8,7 +8,7 @@
 #include "preview/preview_pane.h"
 #include "saver/screen_size.h"
 
-namespace orvane {
+namespace orvane::forms {
 namespace {
 
 struct Scaling {
@@ -107,4 +107,4 @@ TEST(VirtualScreen, ThePrimaryMonitorWhereTheSystemKnowsNoVirtualScreen) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::forms

@@ -13,7 +13,7 @@ namespace {
 using testing::FakePlatform;
 using testing::ProcessExited;
 
-class RecordingModes final : public StartupModes {
+class RecordingModes final : public program::StartupModes {
  public:
   std::vector<std::string> served;
   void SetUpPreview(std::u16string_view handle) override {

@@ -3,7 +3,7 @@
 #include "core/steps.h"
 #include "resources/resource_ids.h"
 
-namespace orvane {
+namespace orvane::button {
 namespace {
 
 const forms::Font kDesignedFont{.name = kGothicFontName, .size = 9.75f, .charset = 128};
@@ -118,4 +118,4 @@ void Command::RaiseClick() {
   if (onClick) onClick();
 }
 
-}  // namespace orvane
+}  // namespace orvane::button

@@ -15,7 +15,7 @@
 #include "forms/win32/timer.h"
 #include "forms/win32/user_control.h"
 
-namespace orvane {
+namespace orvane::button {
 
 struct CommandSettings {
   Single left = 0, top = 0, width = 1755, height = 420;  // in the container's scale
@@ -117,4 +117,4 @@ class Command final : public forms::UserControl, private button::CommandHost {
   std::optional<PropertyBag> stored_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::button

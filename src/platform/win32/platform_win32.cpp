@@ -8,7 +8,7 @@
 
 #include "core/steps.h"
 
-namespace orvane {
+namespace orvane::inline platform {
 namespace {
 
 HWND ToHwnd(Long h) {
@@ -134,4 +134,4 @@ Platform& Win32Platform() {
   return platform;
 }
 
-}  // namespace orvane
+}  // namespace orvane::inline platform

@@ -3,8 +3,8 @@
 
 #include "platform/platform.h"
 
-namespace orvane {
+namespace orvane::inline platform {
 
 Platform& Win32Platform();
 
-}  // namespace orvane
+}  // namespace orvane::inline platform

@@ -10,7 +10,7 @@
 #include "preview/preview_pane.h"
 #include "resources/resource_ids.h"
 
-namespace orvane {
+namespace orvane::preview {
 namespace {
 
 // The borderless black form that the set-up lays over the host, with the still picture.
@@ -89,4 +89,4 @@ void SetUpPreviewPane(std::u16string_view handleText) {
       preview::TwipsPerPixel{forms::Screen::TwipsPerPixelX(), forms::Screen::TwipsPerPixelY()});
 }
 
-}  // namespace orvane
+}  // namespace orvane::preview

@@ -4,16 +4,16 @@
 #include "saver/win32/zoph_s.h"
 #include "settings/win32/zoph_p.h"
 
-namespace orvane {
+namespace orvane::program {
 
 void Win32Modes::SetUpPreview(std::u16string_view handleText) {
-  SetUpPreviewPane(handleText);
+  preview::SetUpPreviewPane(handleText);
 }
 void Win32Modes::ShowSettingsModal() {
-  ShowSettingsDialog();
+  settings::ShowSettingsDialog();
 }
 void Win32Modes::LoadSaver() {
-  LoadSaverForm();
+  saver::LoadSaverForm();
 }
 
-}  // namespace orvane
+}  // namespace orvane::program

@@ -3,7 +3,7 @@
 
 #include "program/main.h"
 
-namespace orvane {
+namespace orvane::program {
 
 class Win32Modes final : public StartupModes {
  public:
@@ -12,4 +12,4 @@ class Win32Modes final : public StartupModes {
   void LoadSaver() override;
 };
 
-}  // namespace orvane
+}  // namespace orvane::program

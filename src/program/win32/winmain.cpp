@@ -9,7 +9,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   orvane::ScopedPlatform platform(orvane::Win32Platform());
-  orvane::Win32Modes modes;
+  orvane::program::Win32Modes modes;
   orvane::Zoph_B::Main(modes, orvane::forms::Process::CommandText());
   orvane::forms::Process::RunUntilNoForms();
   return 0;

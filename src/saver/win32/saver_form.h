@@ -9,7 +9,7 @@
 #include "saver/end_saver.h"
 #include "saver/storm.h"
 
-namespace orvane {
+namespace orvane::saver {
 
 class Zoph_S : public forms::Form, private saver::LeavingForm {
  public:
@@ -76,4 +76,4 @@ class Zoph_S : public forms::Form, private saver::LeavingForm {
   void ShowCleanSnapshot();
 };
 
-}  // namespace orvane
+}  // namespace orvane::saver

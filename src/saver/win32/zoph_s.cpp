@@ -9,7 +9,7 @@
 #include "saver/screen_size.h"
 #include "saver/win32/saver_form.h"
 
-namespace orvane {
+namespace orvane::saver {
 namespace {
 
 forms::FormSettings SaverSettings() {
@@ -57,10 +57,10 @@ void Zoph_S::ShowSnapshot() {
   // The saver's screen is every monitor: the virtual screen, the primary monitor alone when
   // there is only one. With nothing to cover the storm would run on for good in a window no one
   // sees: the saver ends at once, before anything is shown.
-  PixelArea pixels{};
+  forms::PixelArea pixels{};
   Step([&] { pixels = saver::ScreenToCover(); });
   if (saver::NothingToCover(pixels)) saver::LeaveSaver(storm_.Running, *this);
-  const TwipsArea screen = AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
+  const forms::TwipsArea screen = forms::AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
   Step([&] { SetWidth(screen.width); });
   Step([&] { SetHeight(screen.height); });
   Step([&] { storm_.ScreenW = saver::ScreenPixels(screen.width, TwipsPerPixelX()); });
@@ -159,4 +159,4 @@ void LoadSaverForm() {
   form->Load();
 }
 
-}  // namespace orvane
+}  // namespace orvane::saver

@@ -13,7 +13,7 @@
 #include "settings/zoom_origin.h"
 #include "startup/zoph_b.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
 
 // Places and sizes are designed in twips; the form's scale is pixels.
@@ -78,7 +78,7 @@ Zoph_P::Zoph_P()
                                .icon = ProgramIcon()}),
       // Stored with the form: only the caption and the font differ from the defaults.
       Cmd_Can(*this, "Cmd_Can",
-              CommandSettings{
+              button::CommandSettings{
                   .left = PxX(5700), .top = PxY(4260), .width = PxX(1215), .height = PxY(375)},
               PropertyBag{{"caption", std::wstring(L"Exit")}, {"font", kGothic}}),
       Display(*this, "Display",
@@ -179,7 +179,7 @@ void InitButtons(forms::Container& form, Boolean initialise, Boolean enable) {
   const std::vector<forms::Control*> controls = form.controls();
   for (forms::Control* control : controls) {
     Step([&] {
-      auto* button = dynamic_cast<Command*>(control);
+      auto* button = dynamic_cast<button::Command*>(control);
       if (button == nullptr) return;
       if (initialise == True) {
         button->Initialize();
@@ -195,4 +195,4 @@ void ShowSettingsDialog() {
   form.ShowModal();
 }
 
-}  // namespace orvane
+}  // namespace orvane::settings

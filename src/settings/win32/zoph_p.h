@@ -9,7 +9,7 @@
 #include "forms/win32/timer.h"
 #include "settings/demo.h"
 
-namespace orvane {
+namespace orvane::settings {
 
 // The maker's home page, shown by the link and opened by the shell.
 inline constexpr const wchar_t* kHomePage = L"http://www.example.com/telvik/";
@@ -19,7 +19,7 @@ class Zoph_P final : public forms::Form {
   Zoph_P();
   ~Zoph_P() override;
 
-  Command Cmd_Can;
+  button::Command Cmd_Can;
   forms::Timer Timer1{*this, 1000, true};
   forms::PictureBox Display;
   forms::Label lbl_URL;
@@ -48,4 +48,4 @@ void InitButtons(forms::Container& form, Boolean initialise, Boolean enable);
 // Shows the about box modally, without an owner; returns when it is gone.
 void ShowSettingsDialog();
 
-}  // namespace orvane
+}  // namespace orvane::settings

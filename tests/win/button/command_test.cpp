@@ -21,7 +21,7 @@
 #include "screen_pixels.h"
 #include "wine_platform.h"
 
-namespace orvane {
+namespace orvane::button {
 namespace {
 
 using testing::Pump;
@@ -333,4 +333,4 @@ TEST(CommandInput, PointerAndButtons) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::button

@@ -17,7 +17,7 @@
 #include "screen_pixels.h"
 #include "wine_platform.h"
 
-namespace orvane {
+namespace orvane::preview {
 namespace {
 
 using testing::ClientOnScreen;
@@ -268,4 +268,4 @@ TEST_F(PreviewPane, NeverTouchesTheCursor) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::preview

@@ -10,7 +10,7 @@
 #include "saver_support.h"
 #include "startup/zoph_b.h"
 
-namespace orvane {
+namespace orvane::saver {
 namespace {
 
 using testing::DrawingPlatform;
@@ -565,7 +565,7 @@ TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {
   platform_.afterBitBlt = [&](Long, Long) {
     if (++blits == 2000) PostMessageW(FindWindowW(nullptr, L"Orvane_main"), WM_KEYDOWN, 'Q', 1);
   };
-  Win32Modes modes;
+  program::Win32Modes modes;
   bool ended = false;
   try {
     Zoph_B::Main(modes, u"");
@@ -582,4 +582,4 @@ TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::saver

@@ -5,7 +5,7 @@
 #include "saver/storm.h"
 #include "saver_support.h"
 
-namespace orvane {
+namespace orvane::saver {
 namespace {
 
 using testing::DrawingPlatform;
@@ -323,4 +323,4 @@ TEST_F(SaverStorm, APartUncoveredByAnotherWindowShowsTheCleanSnapshot) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::saver

@@ -21,8 +21,11 @@
 #include "startup/zoph_b.h"
 #include "wine_platform.h"
 
-namespace orvane {
+namespace orvane::settings {
 namespace {
+
+using button::Command;
+using button::CommandSettings;
 
 using testing::Pixels;
 using testing::ProcessExited;
@@ -551,4 +554,4 @@ TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::settings

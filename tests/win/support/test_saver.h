@@ -9,7 +9,7 @@
 
 namespace orvane::testing {
 
-class TestSaver : public Zoph_S {
+class TestSaver : public saver::Zoph_S {
  public:
   std::u16string commandText;  // what leaving reads as the command line; empty: not the saver mode
   saver::Storm& state() { return storm_; }
