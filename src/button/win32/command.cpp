@@ -13,7 +13,7 @@ forms::LineSettings DottedInverting(Single x1, Single y1, Single x2, Single y2) 
       .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .invert = true, .dotted = true};
 }
 
-constexpr int kSkinResources[button::kSkinCount] = {
+constexpr int kSkinResources[kSkinCount] = {
     IDR_SKIN_NORMAL,  IDR_SKIN_HIGHLIGHT, IDR_SKIN_PRESSED,
     IDR_SKIN_DISABLE, IDR_SKIN_SELECTED,  IDR_SKIN_HIGHLIGHTSELECT,
 };
@@ -44,7 +44,7 @@ Command::Command(forms::Container& container, std::string name, CommandSettings 
       BottomLine(*this, "BottomLine", DottedInverting(1710, 1665, 3665, 1665)),
       RightLine(*this, "RightLine", DottedInverting(2700, 1080, 2700, 1515)),
       stored_(std::move(stored)) {
-  for (int i = 0; i < button::kSkinCount; ++i) {
+  for (int i = 0; i < kSkinCount; ++i) {
     skins_[static_cast<std::size_t>(i)] = forms::Picture::FromResource(kSkinResources[i]);
   }
   TmrMouse.onTick = [this] { core_.OnTimerTick(); };
@@ -54,7 +54,7 @@ Command::Command(forms::Container& container, std::string name, CommandSettings 
   LblMsg.onMouseUp = [this](int b, int s, Single x, Single y) { core_.OnMouseUp(b, s, x, y); };
 }
 
-void Command::SetSkinPicture(button::Skin skin, forms::PicturePtr picture) {
+void Command::SetSkinPicture(Skin skin, forms::PicturePtr picture) {
   skins_[static_cast<std::size_t>(skin)] = std::move(picture);
 }
 
@@ -78,7 +78,7 @@ Long Command::hDC() {
   return static_cast<Long>(reinterpret_cast<INT_PTR>(dc));
 }
 
-void Command::PaintPicture(button::Skin skin, const button::Piece& p) {
+void Command::PaintPicture(Skin skin, const Piece& p) {
   const forms::PicturePtr& picture = skins_[static_cast<std::size_t>(skin)];
   if (picture == nullptr) throw StepFailed{};
   UserControl::PaintPicture(*picture, p.x, p.y, p.width, p.height, p.srcX, p.srcY, p.srcWidth,
@@ -86,24 +86,24 @@ void Command::PaintPicture(button::Skin skin, const button::Piece& p) {
 }
 
 void Command::SetLabelForeColor(Long colour) {
-  if (!button::IsLabelColour(colour)) throw StepFailed{};
+  if (!IsLabelColour(colour)) throw StepFailed{};
   const COLORREF shown = colour < 0 ? GetSysColor(colour & 0xFF) : static_cast<COLORREF>(colour);
   LblMsg.SetForeColor(shown);
   foreColour_ = colour;
 }
 
-void Command::HideLine(button::ButtonLine line) {
+void Command::HideLine(ButtonLine line) {
   switch (line) {
-    case button::ButtonLine::LeftLine:
+    case ButtonLine::LeftLine:
       LeftLine.SetVisible(false);
       break;
-    case button::ButtonLine::TopLine:
+    case ButtonLine::TopLine:
       TopLine.SetVisible(false);
       break;
-    case button::ButtonLine::RightLine:
+    case ButtonLine::RightLine:
       RightLine.SetVisible(false);
       break;
-    case button::ButtonLine::BottomLine:
+    case ButtonLine::BottomLine:
       BottomLine.SetVisible(false);
       break;
   }

@@ -22,7 +22,7 @@ struct CommandSettings {
   bool visible = true;
 };
 
-class Command final : public forms::UserControl, private button::CommandHost {
+class Command final : public forms::UserControl, private CommandHost {
  public:
   // A control created from the properties its container stored for it, or, without any, as a
   // new control (disabled until Enabled is first read or set).
@@ -49,9 +49,9 @@ class Command final : public forms::UserControl, private button::CommandHost {
   std::function<void()> onClick;
 
   // The logic's fields, as they stand.
-  const button::CommandCore& core() const { return core_; }
+  const CommandCore& core() const { return core_; }
   // The picture an image carries; the skins are loaded from the program's resources.
-  void SetSkinPicture(button::Skin skin, forms::PicturePtr picture);
+  void SetSkinPicture(Skin skin, forms::PicturePtr picture);
   const forms::Label& caption() const { return LblMsg; }
 
  protected:
@@ -78,7 +78,7 @@ class Command final : public forms::UserControl, private button::CommandHost {
   Single ScaleHeight() const override { return UserControl::ScaleHeight(); }
   Long hDC() override;
   void Cls() override { UserControl::Cls(); }
-  void PaintPicture(button::Skin skin, const button::Piece& piece) override;
+  void PaintPicture(Skin skin, const Piece& piece) override;
   void Refresh() override { UserControl::Refresh(); }
   bool BackgroundOpaque() const override { return UserControl::BackgroundOpaque(); }
   void SetBackgroundOpaque(bool opaque) override { UserControl::SetBackgroundOpaque(opaque); }
@@ -93,7 +93,7 @@ class Command final : public forms::UserControl, private button::CommandHost {
   void SetLabelCaption(const std::wstring& text) override { LblMsg.SetCaption(text); }
   FontDescription LabelFont() const override { return LblMsg.Font(); }
   void SetLabelFont(const FontDescription& font) override { LblMsg.SetFont(font); }
-  void HideLine(button::ButtonLine line) override;
+  void HideLine(ButtonLine line) override;
   void SetTimerEnabled(bool enabled) override { TmrMouse.SetEnabled(enabled); }
   void SetTimerInterval(unsigned ms) override { TmrMouse.SetInterval(ms); }
   // Unlike the window's, an unreadable handle fails the step.
@@ -103,17 +103,17 @@ class Command final : public forms::UserControl, private button::CommandHost {
   void PropertyChanged(const char* name) override { UserControl::PropertyChanged(name); }
   void RaiseClick() override;
 
-  forms::Timer TmrMouse{*this, button::kHoverPollMs, false};
+  forms::Timer TmrMouse{*this, kHoverPollMs, false};
   // The images Normal, HighLight, Pressed, Disable, Selected and HighLightSelect: never shown,
   // they carry the skins.
-  std::array<forms::PicturePtr, button::kSkinCount> skins_;
+  std::array<forms::PicturePtr, kSkinCount> skins_;
   forms::Label LblMsg;
   forms::Line LeftLine;
   forms::Line TopLine;
   forms::Line BottomLine;
   forms::Line RightLine;
   Long foreColour_ = 0;  // as set; system colours are looked up when drawn
-  button::CommandCore core_{*this};
+  CommandCore core_{*this};
   std::optional<PropertyBag> stored_;
 };
 
