@@ -28,7 +28,6 @@ struct TwipsPerPixel {
 // What the set-up needs of the preview form and its picture control.
 class PreviewForm {
  public:
-  virtual ~PreviewForm() = default;
   virtual void Load() = 0;
   virtual Long hWnd() const = 0;
   // The form's place and size, in twips.
@@ -45,6 +44,10 @@ class PreviewForm {
   // From now on the form checks now and then that the host still exists, and unloads when it is
   // gone.
   virtual void WatchHost(Long host) = 0;
+
+ protected:
+  // Held through this by the procedures that use it, never destroyed through it.
+  ~PreviewForm() = default;
 };
 
 // How often the shown pane looks for its host: slowly, one call a second while the picture

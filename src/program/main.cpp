@@ -27,7 +27,7 @@ bool TakesStartLock(const std::u16string& letter, std::u16string_view argumentTe
 
 }  // namespace
 
-void Main(program::StartupModes& modes, std::u16string_view argumentText) {
+void Main(const program::StartupModes& modes, std::u16string_view argumentText) {
   const std::u16string letter = ModeLetter(argumentText);
   // Two starts a few milliseconds apart would both pass the title check, long before either
   // window exists: the lock, taken first, lets only one of them on. A lock that cannot be made
@@ -54,7 +54,7 @@ void Main(program::StartupModes& modes, std::u16string_view argumentText) {
     EndProcess();
   }
   if (letter == u"C") {
-    Step([&] { modes.ShowSettingsModal(); });
+    Step([&] { modes.ShowSettings(); });
     EndProcess();
   }
   if (!argumentText.empty() && letter != u"S") EndProcess();

@@ -9,13 +9,11 @@
 namespace orvane {
 namespace program {
 
-// The modes that Main hands over to; each is served by its own form.
-class StartupModes {
- public:
-  virtual ~StartupModes() = default;
-  virtual void SetUpPreview(std::u16string_view handleText) = 0;  // returns with the pane shown
-  virtual void ShowSettingsModal() = 0;                           // returns when the dialog is gone
-  virtual void LoadSaver() = 0;  // returns only if the saver's load handler returns
+// The modes that Main hands over to, each the entry of the area whose form serves it.
+struct StartupModes {
+  void (*SetUpPreview)(std::u16string_view handleText);  // returns with the pane shown
+  void (*ShowSettings)();                                // returns when the dialog is gone
+  void (*LoadSaver)();  // returns only if the saver's load handler returns
 };
 
 }  // namespace program
@@ -31,7 +29,7 @@ inline Long StartLock = 0;
 
 // The start-up procedure: refuses to run beside the saver or the dialog (and for those two, beside
 // another start of either under way), then dispatches on the mode letter of the argument text.
-void Main(program::StartupModes& modes, std::u16string_view argumentText);
+void Main(const program::StartupModes& modes, std::u16string_view argumentText);
 
 }  // namespace Zoph_B
 }  // namespace orvane

@@ -12,13 +12,16 @@ namespace orvane::saver {
 // What leaving needs of the saver's form.
 class LeavingForm {
  public:
-  virtual ~LeavingForm() = default;
   virtual std::u16string CommandText() = 0;  // after the program name
   virtual Long hWnd() const = 0;             // owner of the password dialog
   // Restored, shown and in front: the password dialog that the form owns would stay hidden with
   // a hidden or minimised form, and a refusal must leave the storm in sight.
   virtual void ShowAgain() = 0;
   virtual void UnloadForm() = 0;
+
+ protected:
+  // Held through this by the procedures that use it, never destroyed through it.
+  ~LeavingForm() = default;
 };
 
 // Returns only after a refused password, or at once while the password is being asked (the

@@ -9,10 +9,13 @@ namespace orvane::settings {
 // What the shading draws on: the form's client area in pixels.
 class ShadingCanvas {
  public:
-  virtual ~ShadingCanvas() = default;
-  virtual Single ScaleWidth() = 0;
-  virtual Single ScaleHeight() = 0;
+  virtual Single ScaleWidth() const = 0;
+  virtual Single ScaleHeight() const = 0;
   virtual void DrawLine(Single x1, Single y1, Single x2, Single y2, Long colour) = 0;
+
+ protected:
+  // Held through this by the procedures that use it, never destroyed through it.
+  ~ShadingCanvas() = default;
 };
 
 // The colour of a line of grey level grey: RGB(grey, grey, grey + 30).

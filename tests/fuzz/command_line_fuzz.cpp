@@ -15,13 +15,12 @@
 
 namespace {
 
-class Modes final : public orvane::program::StartupModes {
- public:
-  void SetUpPreview(std::u16string_view handle) override {
-    orvane::Step([&] { (void)orvane::ToLong(orvane::LeadingNumber(handle)); });
-  }
-  void ShowSettingsModal() override {}
-  void LoadSaver() override {}
+const orvane::program::StartupModes kModes{
+    [](std::u16string_view handle) {
+      orvane::Step([&] { (void)orvane::ToLong(orvane::LeadingNumber(handle)); });
+    },
+    [] {},
+    [] {},
 };
 
 }  // namespace
@@ -34,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orvane::testing::FakePlatform fake;
   fake.nineX = size % 2 == 1;
   orvane::ScopedPlatform use(fake);
-  Modes modes;
   try {
-    orvane::Zoph_B::Main(modes, orvane::ArgumentText(line));
+    orvane::Zoph_B::Main(kModes, orvane::ArgumentText(line));
   } catch (const orvane::testing::ProcessExited& exited) {
     if (exited.code != 0) __builtin_trap();
   }

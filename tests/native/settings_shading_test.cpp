@@ -17,22 +17,23 @@ class RecordingCanvas final : public ShadingCanvas {
  public:
   RecordingCanvas(Single width, Single height) : width_(width), height_(height) {}
   std::vector<Line> lines;
-  int widthReads = 0;
+  mutable int widthReads = 0;
   Single widthGrowth = 0;  // added to the width after every read
 
-  Single ScaleWidth() override {
+  Single ScaleWidth() const override {
     ++widthReads;
     const Single width = width_;
     width_ += widthGrowth;
     return width;
   }
-  Single ScaleHeight() override { return height_; }
+  Single ScaleHeight() const override { return height_; }
   void DrawLine(Single x1, Single y1, Single x2, Single y2, Long colour) override {
     lines.push_back({x1, y1, x2, y2, colour});
   }
 
  private:
-  Single width_, height_;
+  mutable Single width_;
+  Single height_;
 };
 
 Long Colour(int red, int green, int blue) {

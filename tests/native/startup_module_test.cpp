@@ -13,14 +13,15 @@ namespace {
 using testing::FakePlatform;
 using testing::ProcessExited;
 
-class RecordingModes final : public program::StartupModes {
- public:
-  std::vector<std::string> served;
-  void SetUpPreview(std::u16string_view handle) override {
-    served.push_back("preview " + std::string(handle.begin(), handle.end()));
-  }
-  void ShowSettingsModal() override { served.push_back("settings"); }
-  void LoadSaver() override { served.push_back("saver"); }
+// The modes that Main was handed over to, in order.
+std::vector<std::string> served;
+
+const program::StartupModes kRecordingModes{
+    [](std::u16string_view handle) {
+      served.push_back("preview " + std::string(handle.begin(), handle.end()));
+    },
+    [] { served.push_back("settings"); },
+    [] { served.push_back("saver"); },
 };
 
 struct Outcome {
@@ -33,16 +34,16 @@ struct Outcome {
 
 Outcome RunMain(const std::u16string& argument, FakePlatform& fake) {
   ScopedPlatform use(fake);
-  RecordingModes modes;
+  served.clear();
   Zoph_B::CursorCount = 0;
   Zoph_B::StartLock = 0;
   Outcome outcome;
   try {
-    Zoph_B::Main(modes, argument);
+    Zoph_B::Main(kRecordingModes, argument);
   } catch (const ProcessExited&) {
     outcome.ended = true;
   }
-  outcome.served = modes.served;
+  outcome.served = served;
   outcome.cursorCalls = fake.CallsTo("ShowCursor");
   outcome.passwordCalls = fake.CallsTo("PwdChangePasswordA");
   outcome.cursorCount = Zoph_B::CursorCount;

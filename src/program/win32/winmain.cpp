@@ -4,13 +4,11 @@
 
 #include "forms/win32/process.h"
 #include "platform/win32/platform_win32.h"
-#include "program/main.h"
 #include "program/win32/modes.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   orvane::ScopedPlatform platform(orvane::Win32Platform());
-  orvane::program::Win32Modes modes;
-  orvane::Zoph_B::Main(modes, orvane::forms::Process::CommandText());
+  orvane::Zoph_B::Main(orvane::program::kFormModes, orvane::forms::Process::CommandText());
   orvane::forms::Process::RunUntilNoForms();
   return 0;
 }

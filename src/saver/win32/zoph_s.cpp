@@ -7,7 +7,6 @@
 #include "forms/win32/screen.h"
 #include "platform/platform.h"
 #include "saver/screen_size.h"
-#include "saver/win32/saver_form.h"
 
 namespace orvane::saver {
 namespace {
@@ -58,13 +57,13 @@ void Zoph_S::ShowSnapshot() {
   // there is only one. With nothing to cover the storm would run on for good in a window no one
   // sees: the saver ends at once, before anything is shown.
   forms::PixelArea pixels{};
-  Step([&] { pixels = saver::ScreenToCover(); });
-  if (saver::NothingToCover(pixels)) saver::LeaveSaver(storm_.Running, *this);
+  Step([&] { pixels = ScreenToCover(); });
+  if (NothingToCover(pixels)) LeaveSaver(storm_.Running, *this);
   const forms::TwipsArea screen = forms::AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
   Step([&] { SetWidth(screen.width); });
   Step([&] { SetHeight(screen.height); });
-  Step([&] { storm_.ScreenW = saver::ScreenPixels(screen.width, TwipsPerPixelX()); });
-  Step([&] { storm_.ScreenH = saver::ScreenPixels(screen.height, TwipsPerPixelY()); });
+  Step([&] { storm_.ScreenW = ScreenPixels(screen.width, TwipsPerPixelX()); });
+  Step([&] { storm_.ScreenH = ScreenPixels(screen.height, TwipsPerPixelY()); });
   Step([&] { Display.SetWidth(storm_.ScreenW); });
   Step([&] { Display.SetHeight(storm_.ScreenH); });
   Step([&] { Master.SetWidth(storm_.ScreenW); });
@@ -78,8 +77,8 @@ void Zoph_S::ShowSnapshot() {
   Long desktop = 0;
   Long desktopDc = 0;
   Integer cornerX = 0, cornerY = 0;
-  Step([&] { cornerX = saver::ScreenPixels(screen.left, TwipsPerPixelX()); });
-  Step([&] { cornerY = saver::ScreenPixels(screen.top, TwipsPerPixelY()); });
+  Step([&] { cornerX = ScreenPixels(screen.left, TwipsPerPixelX()); });
+  Step([&] { cornerY = ScreenPixels(screen.top, TwipsPerPixelY()); });
   Step([&] { desktop = Api().GetDesktopWindow(); });
   Step([&] { desktopDc = Api().GetDC(desktop); });
   Step([&] {
@@ -113,19 +112,19 @@ void Zoph_S::StartStorm() {
 }
 
 void Zoph_S::StormPass() {
-  const saver::PassDrawing drawing = saver::StormPass(storm_);
+  const PassDrawing drawing = saver::StormPass(storm_);
   if (drawing.snapshot) Step([&] { Draw(*drawing.snapshot); });
   if (drawing.block) Step([&] { Draw(*drawing.block); });
   if (drawing.sweepEnded) {
     Step([&] { ShowCleanSnapshot(); });
-    Step([] { Api().Sleep(saver::kSweepPauseMilliseconds); });
+    Step([] { Api().Sleep(kSweepPauseMilliseconds); });
   }
   Step([] { forms::Process::DoEvents(); });
-  saver::CountPass(storm_);
+  CountPass(storm_);
 }
 
 // The device contexts are read afresh for every copy, the destination's first.
-void Zoph_S::Draw(const saver::SnapshotCopy& copy) {
+void Zoph_S::Draw(const SnapshotCopy& copy) {
   const Long destination = Display.hDC();
   const Long source = Master.hDC();
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
@@ -154,7 +153,7 @@ std::u16string Zoph_S::CommandText() {
   return forms::Process::CommandText();
 }
 
-void LoadSaverForm() {
+void LoadSaver() {
   const auto form = std::make_unique<Zoph_S>();
   form->Load();
 }

@@ -1,9 +1,82 @@
-// The full-screen saver form.
+// The saver's form: the desktop snapshot on a borderless form over every monitor, the storm
+// over it, and the keys, clicks and close requests that end it; and the saver mode's entry.
 #pragma once
+
+#include <string>
+
+#include "forms/win32/form.h"
+#include "forms/win32/picture_box.h"
+#include "saver/end_saver.h"
+#include "saver/storm.h"
 
 namespace orvane::saver {
 
-// Loads the saver form; its load handler shows the snapshot and runs the storm.
-void LoadSaverForm();
+class Zoph_S : public forms::Form, private LeavingForm {
+ public:
+  Zoph_S();
+
+  // The visible surface that the storm draws on, and the hidden one that keeps the snapshot;
+  // both at their designed places until the load handler sizes them.
+  forms::PictureBox Display{*this, "Display", DesignedBox(16, true)};
+  forms::PictureBox Master{*this, "Master", DesignedBox(96, false)};
+
+  // The start steps, then one pass after the other while Running is exactly True.
+  void RunStorm();
+  // The start steps alone, and one pass; RunStorm is made of them.
+  void StartStorm();
+  void StormPass();
+
+  const Storm& storm() const { return storm_; }
+
+  // The form's window handle, as leaving the saver hands it on.
+  Long hWnd() const override { return Form::hWnd(); }
+
+ protected:
+  // Load handler: snapshot, show, then the storm, which does not return while the saver runs.
+  void OnLoad() override;
+  // The load handler up to the storm: sizes, the snapshot, the first showing.
+  void ShowSnapshot();
+
+  void OnKeyDown(int, int) override { EndSaver(); }
+  void OnKeyPress(int) override { EndSaver(); }
+  void OnClick() override { EndSaver(); }
+  void OnDisplayClick() { EndSaver(); }
+  // Closing the saver is leaving it: the same way out, the password first where there is one.
+  void OnCloseRequest() override { EndSaver(); }
+  // A saver gives way to the session's end at once, or, its password refused, holds it up.
+  bool OnSessionEnding() override {
+    EndSaver();
+    return false;
+  }
+  // Without its window the storm cannot go on, and nothing would end it: leave at once.
+  void OnWindowLost() override { LeaveSaver(storm_.Running, *this); }
+  // Out of sight, the storm would run on where no key or click reaches it.
+  void OnHidden() override { EndSaver(); }
+  // Behind another program's window that took the foreground, the keys go there: as the
+  // system's own savers do, losing activation after having had it ends the saver. A window that
+  // appears without taking the foreground changes nothing.
+  void OnActivate() override { hadActivation_ = true; }
+  void OnForegroundLost() override {
+    if (hadActivation_) EndSaver();
+  }
+
+  // LeavingForm
+  std::u16string CommandText() override;
+  void ShowAgain() override;
+  void UnloadForm() override { Unload(); }
+
+  Storm storm_;
+
+ private:
+  bool hadActivation_ = false;
+  static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
+  void EndSaver() { saver::EndSaver(storm_.Running, *this); }
+  void Draw(const SnapshotCopy& copy);
+  void Draw(const BlockCopy& copy);
+  void ShowCleanSnapshot();
+};
+
+// The saver mode: loads the saver form, whose load handler shows the snapshot and runs the storm.
+void LoadSaver();
 
 }  // namespace orvane::saver

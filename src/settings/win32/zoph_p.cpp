@@ -50,20 +50,6 @@ std::string AnsiText(const std::wstring& text) {
   return ansi;
 }
 
-// The shading's view of the form: its client area in pixels and its back buffer.
-class FormCanvas final : public settings::ShadingCanvas {
- public:
-  explicit FormCanvas(forms::Form& form) : form_(form) {}
-  Single ScaleWidth() override { return form_.ScaleWidth(); }
-  Single ScaleHeight() override { return form_.ScaleHeight(); }
-  void DrawLine(Single x1, Single y1, Single x2, Single y2, Long colour) override {
-    form_.DrawLine(x1, y1, x2, y2, static_cast<COLORREF>(colour));
-  }
-
- private:
-  forms::Form& form_;
-};
-
 }  // namespace
 
 Zoph_P::Zoph_P()
@@ -125,12 +111,12 @@ forms::Label& Zoph_P::lbl(Integer index) {
 
 void Zoph_P::OnLoad() {
   Step([&] {
-    Move(static_cast<Single>(settings::DialogLeft(forms::Screen::Width(), Width())),
-         static_cast<Single>(settings::DialogTop(forms::Screen::Height(), Height())));
+    Move(static_cast<Single>(DialogLeft(forms::Screen::Width(), Width())),
+         static_cast<Single>(DialogTop(forms::Screen::Height(), Height())));
   });
   Step([&] { InitButtons(*this, True, True); });
   Step([&] { Timer1.SetEnabled(true); });
-  Step([&] { settings::TakeZoomOrigin(); });
+  Step([&] { TakeZoomOrigin(); });
   Step([&] { Zoph_B::ZoomOpen(hWnd()); });
   Step([&] { forms::Screen::SetMousePointer(forms::MousePointer::Default); });
 }
@@ -141,8 +127,12 @@ void Zoph_P::OnUnload() {
 }
 
 void Zoph_P::OnResize() {
-  FormCanvas canvas(*this);
-  settings::ShadeBackground(canvas);
+  ShadeBackground(*this);
+}
+
+// The shading draws into the form's back buffer.
+void Zoph_P::DrawLine(Single x1, Single y1, Single x2, Single y2, Long colour) {
+  Form::DrawLine(x1, y1, x2, y2, static_cast<COLORREF>(colour));
 }
 
 void Zoph_P::Cmd_Can_Click() {
@@ -162,11 +152,11 @@ void Zoph_P::Timer1_Timer() {
   Step([&] { Timer1.SetEnabled(false); });
   // Drawing now goes straight to the window, so every block shows at once.
   Step([&] { Display.SetAutoRedraw(false); });
-  settings::StartDemo(demo);
+  StartDemo(demo);
   while (demo.Running == True) {
-    settings::PickBlock(demo, Display.Width(), Display.Height());
+    PickBlock(demo, Display.Width(), Display.Height());
     Step([&] {
-      const BlockCopy block = settings::PickedCopy(demo);
+      const BlockCopy block = PickedCopy(demo);
       Api().BitBlt(Display.hDC(), block.x, block.y, block.width, block.height, Display.hDC(),
                    block.srcX, block.srcY, kSrcCopy);
     });
@@ -190,7 +180,7 @@ void InitButtons(forms::Container& form, Boolean initialise, Boolean enable) {
   }
 }
 
-void ShowSettingsDialog() {
+void ShowSettings() {
   Zoph_P form;
   form.ShowModal();
 }

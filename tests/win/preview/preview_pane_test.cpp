@@ -109,7 +109,7 @@ class PreviewPane : public ::testing::Test {
     Pump(100);
     {
       ScopedPlatform use(recorder_);
-      SetUpPreviewPane(HandleText(host_));
+      SetUpPreview(HandleText(host_));
       Pump(300);
     }
     return FindWindowExW(host_, nullptr, nullptr, L"Preview Window");

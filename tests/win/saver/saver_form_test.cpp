@@ -565,10 +565,9 @@ TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {
   platform_.afterBitBlt = [&](Long, Long) {
     if (++blits == 2000) PostMessageW(FindWindowW(nullptr, L"Orvane_main"), WM_KEYDOWN, 'Q', 1);
   };
-  program::Win32Modes modes;
   bool ended = false;
   try {
-    Zoph_B::Main(modes, u"");
+    Zoph_B::Main(program::kFormModes, u"");
   } catch (const ProcessExited&) {
     ended = true;
   }

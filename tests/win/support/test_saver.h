@@ -5,7 +5,7 @@
 #include <string>
 
 #include "saver/storm.h"
-#include "saver/win32/saver_form.h"
+#include "saver/win32/zoph_s.h"
 
 namespace orvane::testing {
 
