@@ -125,11 +125,11 @@ std::vector<Cycle> MeasureCycles(const std::string& screen) {
     if (const auto target = x11::OpenTarget(*x, defaults, error)) {
       const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSource::Screen);
       x11::StormWindow storm(*x, *target, picture.pixmap, defaults);
-      storm.ShowSnapshot();
-      storm.StartStorm();
+      storm.Start();
       Cycle cycle;
       auto start = Clock::now(), sweepStart = start;
-      while (cycles.size() < 2 && storm.Pass() == x11::Ending::None) {
+      while (cycles.size() < 2 && storm.Running()) {
+        storm.Pass();
         const bool sweeping = storm.storm().ScatterPhase == False;
         if (sweeping && cycle.scatter == 0) {
           cycle.scatter = Seconds(start);

@@ -133,7 +133,7 @@ void MeasurePasses() {
   fastest.delayMicros = 0;
   fastest.passesPerFrame = saver::kMaxPassesPerFrame;
   x11::StormWindow storm(*x, *target, picture.pixmap, fastest);
-  storm.ShowSnapshot();
+  storm.Start();
   Bare bare;
   const uint32_t noExposures[] = {0};
   xcb_create_gc(bare.c, bare.gc, target->window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);

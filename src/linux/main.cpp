@@ -39,16 +39,16 @@ int Run(const Options& options) {
     return kFailure;
   }
   const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSourceFor(options));
-  x11::Ending ending = picture.stopped ? x11::Ending::Stopped : x11::Ending::None;
+  bool lost = false;
   {
     x11::StormWindow storm(*x, *target, picture.pixmap, options);
-    if (ending == x11::Ending::None) ending = storm.ShowSnapshot();
-    if (ending == x11::Ending::None) storm.StartStorm();
-    while (ending == x11::Ending::None) ending = storm.Pass();
+    if (!picture.stopped) storm.Start();
+    while (storm.Running()) storm.Pass();
+    lost = x->Broken();  // as the storm ended, before the tidying up talks to the server again
     storm.Finish();
   }
   xcb_free_pixmap(x->get(), picture.pixmap);
-  if (ending == x11::Ending::ConnectionLost && !StopSignal::Requested()) {
+  if (lost && !StopSignal::Requested()) {
     std::fprintf(stderr, "orvane: the connection to the X server was lost\n");
     return kFailure;
   }

@@ -69,23 +69,23 @@ void StormWindow::Resize(uint16_t width, uint16_t height) {
   StartStorm();
 }
 
-Ending StormWindow::ShowSnapshot() {
+void StormWindow::Start() {
+  StartStorm();
   if (!target_.root) {
     const uint32_t background[] = {master_};
     xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXMAP, background);
   }
   MapOwnWindow(x_, target_);
   ShowClean(0, 0, target_.width, target_.height);
-  const Ending ending = EndFrame(FrameEnd::Completed);
-  return ending != Ending::None ? ending : HandleEvents();
+  EndFrame(FrameEnd::Completed);
+  if (Running()) HandleEvents();
 }
 
 void StormWindow::StartStorm() {
   saver::StartStorm(storm_);
 }
 
-Ending StormWindow::Pass() {
-  if (storm_.Running != True) return Ending::Stopped;
+void StormWindow::Pass() {
   if (overlay_) overlay_->Hide();  // the storm never copies the figures about
   const saver::PassDrawing drawing = saver::StormPass(storm_);
   if (drawing.snapshot) Draw(*drawing.snapshot);
@@ -93,16 +93,15 @@ Ending StormWindow::Pass() {
   if (drawing.sweepEnded) ShowClean(0, 0, target_.width, target_.height);
   if (rates_) rates_->Pass();
   const FrameEnd end = pacer_.AfterPass(drawing);
-  Ending ending = end == FrameEnd::None ? Check() : EndFrame(end);
-  if (ending == Ending::None && drawing.sweepEnded &&
-      Pause(saver::kSweepPauseMilliseconds * 1000L)) {
-    ending = Ending::Stopped;
+  if (end == FrameEnd::None) {
+    CheckStop();
+  } else {
+    EndFrame(end);
   }
+  if (Running() && drawing.sweepEnded) Pause(saver::kSweepPauseMilliseconds * 1000L);
   // The events once a frame, at its end: reading them costs a system call each time.
-  if (ending == Ending::None && end != FrameEnd::None) ending = HandleEvents();
+  if (Running() && end != FrameEnd::None) HandleEvents();
   saver::CountPass(storm_);
-  if (ending != Ending::None) storm_.Running = False;
-  return ending;
 }
 
 void StormWindow::Finish() {
@@ -139,7 +138,7 @@ void StormWindow::Draw(const BlockCopy& copy) {
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
-Ending StormWindow::EndFrame(FrameEnd end) {
+void StormWindow::EndFrame(FrameEnd end) {
   if (rates_) {
     rates_->Frame();
     if (const auto rates = rates_->Report(Now())) figures_ = FormatRates(*rates);
@@ -150,25 +149,21 @@ Ending StormWindow::EndFrame(FrameEnd end) {
   } else {
     x_.Sync();
   }
-  if (const Ending ending = Check(); ending != Ending::None) return ending;
-  if (pacer_.delayMicros() > 0 && Pause(pacer_.delayMicros())) return Ending::Stopped;
-  return Ending::None;
+  CheckStop();
+  if (Running() && pacer_.delayMicros() > 0) Pause(pacer_.delayMicros());
 }
 
-bool StormWindow::Pause(long micros) {
+void StormWindow::Pause(long micros) {
   const double start = Now();
-  const bool stopped = StopSignal::WaitFor(micros);
+  if (StopSignal::WaitFor(micros)) Stop();
   if (rates_) rates_->Paused(Now() - start);
-  return stopped;
 }
 
-Ending StormWindow::Check() {
-  if (StopSignal::Requested()) return Ending::Stopped;
-  if (x_.Broken()) return Ending::ConnectionLost;
-  return ending_;
+void StormWindow::CheckStop() {
+  if (StopSignal::Requested() || x_.Broken()) Stop();
 }
 
-Ending StormWindow::HandleEvents() {
+void StormWindow::HandleEvents() {
   uint16_t width = target_.width, height = target_.height;
   while (xcb_generic_event_t* event = xcb_poll_for_event(x_.get())) {
     switch (event->response_type & 0x7F) {
@@ -176,7 +171,7 @@ Ending StormWindow::HandleEvents() {
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
         if ((error->error_code == kBadWindow || error->error_code == kBadDrawable) &&
             error->resource_id == target_.window) {
-          ending_ = Ending::WindowGone;
+          Stop();  // the window is gone
         }
         break;
       }
@@ -198,18 +193,18 @@ Ending StormWindow::HandleEvents() {
       }
       case XCB_DESTROY_NOTIFY:
         if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == target_.window) {
-          ending_ = Ending::WindowGone;
+          Stop();  // the window is gone
         }
         break;
       case XCB_KEY_PRESS:
       case XCB_BUTTON_PRESS:
-        if (target_.own) ending_ = Ending::Input;
+        if (target_.own) Stop();
         break;
       case XCB_CLIENT_MESSAGE: {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (target_.own && message->type == target_.protocols &&
             message->data.data32[0] == target_.deleteWindow) {
-          ending_ = Ending::Input;
+          Stop();
         }
         break;
       }
@@ -219,10 +214,8 @@ Ending StormWindow::HandleEvents() {
     std::free(event);
   }
   // Only the last of a run of sizes, as a window is dragged bigger.
-  if (ending_ == Ending::None && (width != target_.width || height != target_.height)) {
-    Resize(width, height);
-  }
-  return Check();
+  if (Running() && (width != target_.width || height != target_.height)) Resize(width, height);
+  CheckStop();
 }
 
 }  // namespace orvane::hack::x11

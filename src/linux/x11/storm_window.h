@@ -20,14 +20,6 @@
 
 namespace orvane::hack::x11 {
 
-enum class Ending {
-  None,            // the storm goes on
-  Stopped,         // SIGTERM and the like
-  Input,           // a key, a click or the close button on a window of its own
-  WindowGone,      // the window was destroyed under it
-  ConnectionLost,  // the X server went away
-};
-
 class StormWindow {
  public:
   // picture has the target's size and stays the caller's. Paced by options.delayMicros and
@@ -38,13 +30,16 @@ class StormWindow {
   StormWindow(const StormWindow&) = delete;
   StormWindow& operator=(const StormWindow&) = delete;
 
-  // The first frame: the picture, on the screen when this returns; with a delay, the delay
-  // follows it as it follows every frame.
-  Ending ShowSnapshot();
-  // Seeds the generator and sets the storm's starting state.
+  // Starts the storm and shows its first frame: the picture, on the screen when this returns;
+  // with a delay, the delay follows it as it follows every frame.
+  void Start();
+  // Seeds the generator and sets the storm's starting state: a fresh scatter phase.
   void StartStorm();
+  // The storm's own loop guard, cleared by whatever ends it: a stop signal, a key, a click or
+  // the close button on a window of its own, the window destroyed, the connection lost.
+  bool Running() const { return storm_.Running == True; }
   // One pass: its copies; at a frame's end its hand-over, the pause and the events.
-  Ending Pass();
+  void Pass();
   // Leaves the window as it should be after the storm and lets go of its resources.
   void Finish();
 
@@ -57,12 +52,14 @@ class StormWindow {
   void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
   void Draw(const saver::SnapshotCopy& copy);
   void Draw(const BlockCopy& copy);
+  void Stop() { storm_.Running = False; }
+  // Stops the storm when a stop was asked for or the connection is lost.
+  void CheckStop();
   // Hands a frame over (end is not None) and makes the pause after it.
-  Ending EndFrame(FrameEnd end);
-  // Waits, counting the time as a pause; true when a stop came meanwhile.
-  bool Pause(long micros);
-  Ending HandleEvents();
-  Ending Check();
+  void EndFrame(FrameEnd end);
+  // Waits, counting the time as a pause; a stop meanwhile ends the wait and the storm.
+  void Pause(long micros);
+  void HandleEvents();
 
   Connection& x_;
   TargetWindow target_;
@@ -75,7 +72,6 @@ class StormWindow {
   std::optional<FpsOverlay> overlay_;
   std::vector<std::string> figures_;  // what the overlay shows
   saver::Storm storm_;
-  Ending ending_ = Ending::None;
 };
 
 }  // namespace orvane::hack::x11

@@ -1,12 +1,14 @@
 """orvane on a known desktop: the desktop pixel for pixel as the first frame, the storm smearing
 it in the wind's direction, the clean snapshot sweeping back in from the side the wind blows
-to, and the ways it ends (SIGTERM, its window destroyed) without an X error."""
+to, and the ways it ends (SIGTERM, its window destroyed) without an X error, and the X server going
+away with a message."""
 
 import collections
 import time
 
-from linux_case import LinuxCase
-from linux_harness import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, pattern_position, shifts, wait_for
+from linux_case import LinuxCase, orvane_program
+from linux_harness import (GETIMAGE_DIR, MAGENTA, PLAIN_PATH, Orvane, PrivateDisplay,
+                           pattern_position, shifts, wait_for)
 
 WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
 
@@ -161,6 +163,19 @@ class Endings(LinuxCase):
                 else:
                     code = process.wait(30)
                 self.assertEndsCleanly(process, code, "window destroyed")
+
+    def test_the_x_server_going_away_ends_it_with_a_message(self):
+        # On a display of its own: the class's display outlives the case.
+        display = PrivateDisplay(self.screen)
+        self.addCleanup(display.close)
+        process = Orvane(orvane_program(), ["--window"], display.env)
+        self.addCleanup(process.kill)
+        desktop = display.desktop
+        self.assertTrue(wait_for(lambda: display.grab().pixels != desktop.pixels, 30),
+                        "the storm never ran")
+        display.close()
+        self.assertEqual(process.wait(30), 1)
+        self.assertEqual(process.lines, ["orvane: the connection to the X server was lost"])
 
     def test_a_window_that_is_not_there(self):
         process = self.start("--window-id", "0x7fffff0")
