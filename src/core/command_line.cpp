@@ -1,19 +1,9 @@
 #include "core/command_line.h"
 
+#include "core/ascii.h"
 #include "core/number_text.h"
 
 namespace orvane::inline core {
-namespace {
-
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == u'\t';
-}
-
-char16_t ToUpperAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
-}
-
-}  // namespace
 
 std::u16string ArgumentText(std::u16string_view commandLine) {
   std::size_t i = 0;
@@ -29,7 +19,7 @@ std::u16string ArgumentText(std::u16string_view commandLine) {
 
 std::u16string ModeLetter(std::u16string_view argumentText) {
   if (argumentText.size() < 2) return {};
-  return std::u16string(1, ToUpperAscii(argumentText[1]));
+  return std::u16string(1, UpperAscii(argumentText[1]));
 }
 
 std::u16string HandleText(std::u16string_view argumentText) {
@@ -40,7 +30,7 @@ std::u16string HandleText(std::u16string_view argumentText) {
 Double LeadingNumber(std::u16string_view text) {
   std::u16string packed;
   for (char16_t c : text) {
-    if (c != u' ' && c != u'\t' && c != u'\n') packed += c;
+    if (!IsBlank(c) && c != u'\n') packed += c;
   }
   Double value = 0;
   if (ScanDecimal(std::u16string_view(packed), value) == 0) return 0.0;

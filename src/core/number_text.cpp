@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/ascii.h"
 #include "core/steps.h"
 
 namespace orvane::inline core {
@@ -11,16 +12,6 @@ namespace {
 constexpr int kExactPowers = 22;     // 10^22 is the largest power of ten a Double holds exactly
 constexpr int kMantissaDigits = 19;  // digits that an unsigned 64-bit number always holds
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
-
-template <class Char>
-bool IsDigit(Char c) {
-  return c >= Char('0') && c <= Char('9');
-}
-
-template <class Char>
-bool IsBlank(Char c) {
-  return c == Char(' ') || c == Char('\t');
-}
 
 long double PowerOfTen(int exponent) {
   long double result = 1.0L;
@@ -53,12 +44,11 @@ std::optional<Double> ReadHex(std::basic_string_view<Char> digits) {
   std::uint32_t value = 0;
   for (Char c : digits) {
     int digit = 0;
+    const Char upper = UpperAscii(c);
     if (IsDigit(c)) {
       digit = static_cast<int>(c - Char('0'));
-    } else if (c >= Char('a') && c <= Char('f')) {
-      digit = static_cast<int>(c - Char('a')) + 10;
-    } else if (c >= Char('A') && c <= Char('F')) {
-      digit = static_cast<int>(c - Char('A')) + 10;
+    } else if (upper >= Char('A') && upper <= Char('F')) {
+      digit = static_cast<int>(upper - Char('A')) + 10;
     } else {
       return std::nullopt;
     }
@@ -112,8 +102,7 @@ std::size_t ScanDecimal(std::basic_string_view<Char> text, Double& value) {
   }
   if (digits == 0) return 0;
   std::size_t used = i;
-  if (i < text.size() && (text[i] == Char('e') || text[i] == Char('E') || text[i] == Char('d') ||
-                          text[i] == Char('D'))) {
+  if (i < text.size() && (UpperAscii(text[i]) == Char('E') || UpperAscii(text[i]) == Char('D'))) {
     std::size_t j = i + 1;
     bool negativeExponent = false;
     if (j < text.size() && (text[j] == Char('+') || text[j] == Char('-'))) {
@@ -141,7 +130,7 @@ std::optional<Double> ReadNumber(std::basic_string_view<Char> text, HexNumbers h
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   if (hex == HexNumbers::Allowed && text.size() > 2 && text[0] == Char('&') &&
-      (text[1] == Char('H') || text[1] == Char('h'))) {
+      UpperAscii(text[1]) == Char('H')) {
     return ReadHex(text.substr(2));
   }
   Double value = 0;

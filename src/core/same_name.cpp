@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
+#include "core/ascii.h"
+
 namespace orvane::inline core {
 namespace {
 
 template <class Char>
-Char Lower(Char c) {
-  return (c >= Char('A') && c <= Char('Z')) ? static_cast<Char>(c - Char('A') + Char('a')) : c;
-}
-
-template <class Char>
 bool Same(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](Char x, Char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
 }
 
 }  // namespace
