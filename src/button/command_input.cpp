@@ -1,14 +1,10 @@
 // The Command button's states: hover, focus and press select the skin; a release raises Click.
 // While the control is disabled no handler changes anything.
 #include "button/command_core.h"
+#include "core/mouse_buttons.h"
 #include "core/steps.h"
 
 namespace orvane::button {
-namespace {
-
-constexpr int kLeftButton = 1;
-
-}  // namespace
 
 void CommandCore::Initialize() {
   Step([&] { buttonState_ = kStateNormal; });
@@ -46,7 +42,8 @@ void CommandCore::OnMouseUp(int button, int, Single, Single) {
       Step([&] { PaintSkin(Skin::HighLightSelect); });
     }
   }
-  // Any button: a release that is not judged outside (state 3) is a click.
+  // Any button: a release is a click, except in kStateFocused, where the pointer is judged
+  // outside the button.
   if (buttonState_ != kStateFocused && enabled_ != False) Step([&] { host_.RaiseClick(); });
 }
 

@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/mouse_buttons.h"
 #include "core/numbers.h"
-#include "forms/win32/placement.h"
+#include "forms/win32/control_place.h"
 
 namespace orvane::forms {
 
 class Container;
-
-// Mouse buttons as mouse events report them; a move reports every button held.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
-
-// Shift state bits of mouse and key events.
-inline constexpr int kShiftMask = 1;
-inline constexpr int kCtrlMask = 2;
-inline constexpr int kAltMask = 4;
 
 // One mouse event: the button(s), the shift state, and the place in the container's scale
 // relative to the control's top-left corner.
@@ -47,14 +38,14 @@ int ButtonsHeld(WPARAM wParam);
 // The shift state of a mouse message's key flags.
 int ShiftOf(WPARAM wParam);
 
-class Windowless : public Placement<Windowless> {
+class Windowless : public ControlPlace<Windowless> {
  public:
   Windowless(Container& container, std::string name);
   virtual ~Windowless();
   Windowless(const Windowless&) = delete;
   Windowless& operator=(const Windowless&) = delete;
 
-  using Placement::Move;
+  using ControlPlace::Move;
   void Move(Single left, Single top, Single width, Single height);
 
   bool Visible() const { return visible_; }
