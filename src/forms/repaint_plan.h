@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/platform.h"
+#include "core/numbers.h"
+#include "platform/geometry.h"
 
 namespace orvane::forms {
 

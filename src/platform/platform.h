@@ -13,19 +13,10 @@
 #include <cstdint>
 
 #include "core/numbers.h"
+#include "platform/geometry.h"
 
 // Inline, as core is (core/numbers.h): the seam is spoken by every floor above it.
 namespace orvane::inline platform {
-
-struct Rect {
-  Long left = 0, top = 0, right = 0, bottom = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Point {
-  Long x = 0, y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
 
 struct OsVersionInfo {  // OSVERSIONINFOA, 148 bytes
   std::uint32_t dwOSVersionInfoSize = 0;
