@@ -26,7 +26,7 @@ void Container::StopTimers() {
   }
 }
 
-Control::Control(Container& container, std::string name) : Placement(container, std::move(name)) {
+Control::Control(Container& container, std::string name) : ControlPlace(container, std::move(name)) {
   container.AddControl(this);
 }
 

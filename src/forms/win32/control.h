@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forms/win32/font.h"
-#include "forms/win32/placement.h"
+#include "forms/win32/control_place.h"
 #include "forms/win32/window.h"
 #include "forms/win32/windowless.h"
 
@@ -54,12 +54,12 @@ class Container {
   WindowlessList windowless_;
 };
 
-class Control : public Window, public Placement<Control> {
+class Control : public Window, public ControlPlace<Control> {
  public:
   Control(Container& container, std::string name);
   ~Control() override;
 
-  using Placement::Move;
+  using ControlPlace::Move;
   void Move(Single left, Single top, Single width, Single height);
 
   bool Visible() const { return visible_; }

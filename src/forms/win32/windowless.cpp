@@ -43,7 +43,7 @@ std::optional<MouseMessage> ReadMouseMessage(UINT msg) {
 }
 
 Windowless::Windowless(Container& container, std::string name)
-    : Placement(container, std::move(name)) {
+    : ControlPlace(container, std::move(name)) {
   container.windowless().Add(this);
 }
 

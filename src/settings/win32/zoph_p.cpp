@@ -8,7 +8,7 @@
 #include "forms/win32/screen.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "settings/placement.h"
+#include "settings/dialog_position.h"
 #include "settings/shading.h"
 #include "settings/zoom_origin.h"
 #include "startup/zoph_b.h"

@@ -16,7 +16,7 @@
 #include "forms/win32/screen.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
-#include "settings/placement.h"
+#include "settings/dialog_position.h"
 #include "settings/win32/zoph_p.h"
 #include "startup/zoph_b.h"
 #include "wine_platform.h"

@@ -1,4 +1,4 @@
-#include "settings/placement.h"
+#include "settings/dialog_position.h"
 
 namespace orvane::settings {
 namespace {

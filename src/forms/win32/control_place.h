@@ -14,12 +14,12 @@ class Container;
 // Self moves the control on the screen its own way (a window moved, an area repainted):
 // Self::Move(left, top, width, height), which stores the place with SetPlace.
 template <class Self>
-class Placement {
+class ControlPlace {
  public:
-  Placement(Container& container, std::string name)
+  ControlPlace(Container& container, std::string name)
       : container_(container), name_(std::move(name)) {}
-  Placement(const Placement&) = delete;
-  Placement& operator=(const Placement&) = delete;
+  ControlPlace(const ControlPlace&) = delete;
+  ControlPlace& operator=(const ControlPlace&) = delete;
 
   const std::string& name() const { return name_; }
   Container& container() const { return container_; }
@@ -35,7 +35,7 @@ class Placement {
   void Move(Single left, Single top) { self().Move(left, top, width_, height_); }
 
  protected:
-  ~Placement() = default;
+  ~ControlPlace() = default;
   void SetPlace(Single left, Single top, Single width, Single height) {
     left_ = left;
     top_ = top;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "settings/placement.h"
+#include "settings/dialog_position.h"
 
 namespace orvane::settings {
 namespace {
 
-TEST(DialogPlacement, SpareRoomIsSplitWithTruncatingDivisions) {
+TEST(DialogPosition, SpareRoomIsSplitWithTruncatingDivisions) {
   struct Case {
     Single screen, form;
     Long left, top;
@@ -24,7 +24,7 @@ TEST(DialogPlacement, SpareRoomIsSplitWithTruncatingDivisions) {
   }
 }
 
-TEST(DialogPlacement, TheDifferenceIsASingle) {
+TEST(DialogPosition, TheDifferenceIsASingle) {
   // 16777219 is no Single: the difference rounds to 16777220 before it is halved.
   EXPECT_EQ(DialogLeft(16777220.0f, 1.0f), 8388610);
 }
