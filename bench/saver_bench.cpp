@@ -111,8 +111,7 @@ void MeasurePasses() {
   std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
               cycles);
   std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
-  // A cycle after the first: a scatter phase and a sweep across this screen's width.
-  const double cyclePasses = saver::kScatterPasses + width / saver::kSweepStep + 1;
+  const double cyclePasses = saver::CyclePasses(form.storm().ScreenW);
   std::printf("  one cycle takes                   %10.2f s   (%.0f passes)\n",
               cyclePasses / cycles, cyclePasses);
   form.Unload();

@@ -183,7 +183,7 @@ void MeasurePasses() {
   std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
               cycles);
   std::printf("  ratio cycles / bare               %10.3f\n", cycles / bareRate);
-  const long cyclePasses = 30001 + target->width / 5 + 1;
+  const Long cyclePasses = saver::CyclePasses(storm.storm().ScreenW);
   std::printf("  one cycle takes                   %10.2f s\n", cyclePasses / cycles);
   storm.Finish();
 }

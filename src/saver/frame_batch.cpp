@@ -15,8 +15,7 @@ FrameBatch BatchFor(int passesPerFrame, Integer screenW) {
   const int scatter = std::clamp(passesPerFrame, 1, kMaxPassesPerFrame);
   const long scatterFrames = CeilDiv(kScatterPasses, scatter);
   const long sweepFrames = CeilDiv(scatterFrames, kScatterFramesPerSweepFrame);
-  const long sweepPasses = std::max<long>(0, screenW) / kSweepStep + 1;
-  return {scatter, static_cast<int>(CeilDiv(sweepPasses, sweepFrames))};
+  return {scatter, static_cast<int>(CeilDiv(SweepPasses(screenW), sweepFrames))};
 }
 
 int PassesPerFrameAtDefaultPace(long frameMicros) {

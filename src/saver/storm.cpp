@@ -1,5 +1,6 @@
 #include "saver/storm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/random.h"
@@ -108,6 +109,14 @@ void CountPass(Storm& s) {
     s.PassCount = 0;
     s.ScatterPhase = False;
   }
+}
+
+Long SweepPasses(Integer screenW) {
+  return std::max<Long>(0, screenW) / kSweepStep + 1;
+}
+
+Long CyclePasses(Integer screenW) {
+  return kScatterPasses + SweepPasses(screenW);
 }
 
 }  // namespace orvane::saver

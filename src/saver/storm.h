@@ -57,10 +57,22 @@ struct PassDrawing {
 // draws one random number (the starting direction).
 void StartStorm(Storm& storm);
 
-// Steps A or B of a pass: four random numbers, the state for the pass and what it draws.
+// A pass up to the message processing between its drawing and its count: draws its four random
+// numbers, places the block, and in the sweep phase moves the snapshot in, ending the sweep (and
+// every fourth time turning the wind) once it has crossed the screen. Returns what to draw.
 PassDrawing StormPass(Storm& storm);
 
-// Steps D and E, after the pass's messages have been processed.
+// The rest of the pass, after its messages have been processed: counts it, and turns a scatter
+// phase into a sweep once it has run past kScatterPasses passes.
 void CountPass(Storm& storm);
+
+// Passes of a sweep across a screen screenW pixels wide: SweepX from screenW down in steps of
+// kSweepStep to the last value not below 0.
+Long SweepPasses(Integer screenW);
+
+// Passes of a whole cycle, a scatter phase and its sweep, after the first: the first scatter
+// phase runs one pass more, since from then on the pass that ends a sweep counts as the next
+// phase's first.
+Long CyclePasses(Integer screenW);
 
 }  // namespace orvane::saver

@@ -1,4 +1,5 @@
-// The storm in frames (src/saver/frame_batch.h), run over the real storm's passes.
+// The storm in frames (src/saver/frame_batch.h), run over the real storm's passes, and the
+// passes of its phases that the frames follow.
 #include <gtest/gtest.h>
 
 #include "core/random.h"
@@ -26,6 +27,37 @@ TEST(FrameBatch, TheSweepTakesAThirdOfTheScatterPhasesFramesOnAnyScreen) {
   for (const Case& c : cases) {
     EXPECT_EQ(BatchFor(c.passesPerFrame, c.screenW), c.batch)
         << c.passesPerFrame << " at " << c.screenW;
+  }
+}
+
+// The passes of a sweep and of a cycle that the batches and the benchmarks take from the
+// screen's width, against the real storm's second cycle.
+TEST(StormPasses, ASweepAndACycleAsTheStormRunsThem) {
+  struct Case {
+    Integer screenW;
+    Long sweep;
+  };
+  for (const Case c : {Case{1024, 205}, Case{800, 161}, Case{644, 129}, Case{4, 1}, Case{0, 1}}) {
+    Storm storm;
+    storm.ScreenW = c.screenW;
+    storm.ScreenH = 768;
+    StartStorm(storm);
+    Long cycle = 0, sweep = 0;
+    int sweeps = 0;
+    while (sweeps < 2) {
+      const bool sweeping = storm.ScatterPhase == False;
+      const bool ended = StormPass(storm).sweepEnded;
+      CountPass(storm);
+      if (sweeps == 1) {
+        ++cycle;
+        sweep += sweeping;
+      }
+      sweeps += ended;
+    }
+    EXPECT_EQ(sweep, c.sweep) << c.screenW;
+    EXPECT_EQ(SweepPasses(c.screenW), c.sweep) << c.screenW;
+    EXPECT_EQ(cycle, 30000 + c.sweep) << c.screenW;
+    EXPECT_EQ(CyclePasses(c.screenW), 30000 + c.sweep) << c.screenW;
   }
 }
 
