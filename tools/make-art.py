@@ -3,10 +3,11 @@
 
 Run from anywhere:
 
-    python3 tools/make-art.py
+    python3 tools/make-art.py [--out FOLDER]
 
-It writes into src/resources/art/ (the outputs are committed, so a build never
-runs this script):
+It writes into src/resources/art/, or FOLDER (the outputs are committed, so a
+build never runs this script; `make test` makes them in a folder of its own and
+compares them with the committed ones):
 
     skin_normal.bmp, skin_highlight.bmp, skin_pressed.bmp,
     skin_disable.bmp, skin_selected.bmp   the button skins, 64 x 25, 24-bit
@@ -21,6 +22,7 @@ directory.  Everything is procedural with fixed seeds and uses only integer
 arithmetic, IEEE +-*/ and sqrt, so every run gives byte-identical files.
 """
 
+import argparse
 import math
 import os
 import random
@@ -132,8 +134,8 @@ def fbm1(x, seed, octaves=5):
 # File writers
 # ---------------------------------------------------------------------------
 
-def write_file(name, data):
-    path = os.path.join(OUT, name)
+def write_file(folder, name, data):
+    path = os.path.join(folder, name)
     with open(path, "wb") as f:
         f.write(data)
     print("wrote", os.path.relpath(path, ROOT), len(data), "bytes")
@@ -269,6 +271,18 @@ def blank_skin(colour):
     return [[colour] * SKIN_W for _ in range(SKIN_H)]
 
 
+def draw_edges(img, x0, y0, x1, y1, colours, corner):
+    """The straight parts of the edges of the rectangle (x0, y0) to (x1, y1), each stopping
+    corner pixels short of its ends; colours are (top, bottom, left, right)."""
+    top, bottom, left, right = colours
+    for x in range(x0 + corner, x1 - corner + 1):
+        img[y0][x] = top
+        img[y1][x] = bottom
+    for y in range(y0 + corner, y1 - corner + 1):
+        img[y][x0] = left
+        img[y][x1] = right
+
+
 def draw_blue_frame(img, d):
     """Halo and rounded #003C74 outline of a frame inset by d pixels."""
     w = SKIN_W - 2 * d
@@ -282,13 +296,7 @@ def draw_blue_frame(img, d):
     for y in range(y0 + 1, y1):
         img[y][x0] = HALO_LEFT
         img[y][x1] = HALO_RIGHT
-    # outline, straight parts
-    for x in range(x0 + 4, x1 - 3):
-        img[y0 + 1][x] = OUTLINE
-        img[y1 - 1][x] = OUTLINE
-    for y in range(y0 + 4, y1 - 3):
-        img[y][x0 + 1] = OUTLINE
-        img[y][x1 - 1] = OUTLINE
+    draw_edges(img, x0 + 1, y0 + 1, x1 - 1, y1 - 1, (OUTLINE,) * 4, 3)
     # rounded corners
     for (u, v), c in outline_corners(w, h, **BLUE_CORNERS).items():
         img[y0 + v][x0 + u] = c
@@ -374,12 +382,8 @@ def skin_pressed():
     draw_blue_frame(img, 1)
     shadow_row, shadow_col = hexrgb("#D1CCC1"), hexrgb("#D8D5CB")
     light_row, light_col = hexrgb("#F2F1EE"), hexrgb("#E5E4DD")
-    for x in range(4, 60):
-        img[3][x] = shadow_row
-        img[21][x] = light_row
+    draw_edges(img, 3, 3, 60, 21, (shadow_row, light_row, shadow_col, light_col), 1)
     for y in range(4, 21):
-        img[y][3] = shadow_col
-        img[y][60] = light_col
         for x in range(4, 60):
             img[y][x] = hexrgb("#DCD8CF") if y == 4 else hexrgb("#EAE9E3") if y == 20 \
                 else hexrgb("#E2E1D9")
@@ -400,12 +404,7 @@ def skin_disable():
     for y in range(2, 23):
         for x in range(2, 62):
             img[y][x] = inside
-    for x in range(4, 60):
-        img[1][x] = line
-        img[23][x] = line
-    for y in range(4, 21):
-        img[y][1] = line
-        img[y][62] = line
+    draw_edges(img, 1, 1, 62, 23, (line,) * 4, 3)
     lu = hexrgb("#D8D5C7")
     rd = hexrgb("#D5D2C4")
     corners = outline_corners(
@@ -987,7 +986,10 @@ def photo_pixel(x, y, dens, margin, far, near, grain):
 # ---------------------------------------------------------------------------
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    p = argparse.ArgumentParser(description="Generates every picture that Orvane.scr carries.")
+    p.add_argument("--out", default=OUT, help="the folder to write into (default: %(default)s)")
+    out = p.parse_args().out
+    os.makedirs(out, exist_ok=True)
     skins = {
         "skin_normal.bmp": skin_normal(),
         "skin_highlight.bmp": skin_highlight(),
@@ -996,17 +998,17 @@ def main():
         "skin_selected.bmp": skin_selected(),
     }
     for name, img in skins.items():
-        write_file(name, bmp24(img))
+        write_file(out, name, bmp24(img))
 
     rows, palette, indices = make_icon()
-    write_file("orvane.ico", ico8(rows, palette, indices))
+    write_file(out, "orvane.ico", ico8(rows, palette, indices))
 
     assert HAND[HAND_HOTSPOT[1]][HAND_HOTSPOT[0]] != "."
-    write_file("hand.cur", cur1(HAND, HAND_HOTSPOT))
+    write_file(out, "hand.cur", cur1(HAND, HAND_HOTSPOT))
 
     with tempfile.TemporaryDirectory() as tmp:
-        write_file("preview.jpg", jpeg(make_preview(), tmp, "preview"))
-        write_file("photo.jpg", jpeg(make_photo(), tmp, "photo"))
+        write_file(out, "preview.jpg", jpeg(make_preview(), tmp, "preview"))
+        write_file(out, "photo.jpg", jpeg(make_photo(), tmp, "photo"))
     return 0
 
 
