@@ -76,33 +76,36 @@ class PeFile:
 
     # --- imports --------------------------------------------------------------------------------
 
-    def imported_dlls(self):
-        """Names of the DLLs in the import directory, as written in the file."""
-        rva, size = self.directory(1)
-        names = []
+    def _entries(self, index, layout, in_use):
+        """The entries of data directory index, each unpacked by layout, up to the first that
+        in_use(fields) finds empty: the table's end."""
+        rva, _ = self.directory(index)
         if not rva:
-            return names
+            return
         at = self.offset(rva)
         while True:
-            lookup, _, _, name, thunks = struct.unpack_from("<IIIII", self.data, at)
-            if not (lookup or name or thunks):
-                return names
-            names.append(self.c_string(name))
-            at += 20
+            fields = struct.unpack_from(layout, self.data, at)
+            if not in_use(fields):
+                return
+            yield fields
+            at += struct.calcsize(layout)
+
+    def _imports(self):
+        """(lookup, name, thunks) of each DLL in the import directory."""
+        for lookup, _, _, name, thunks in self._entries(1, "<IIIII",
+                                                        lambda f: f[0] or f[3] or f[4]):
+            yield lookup, name, thunks
+
+    def imported_dlls(self):
+        """Names of the DLLs in the import directory, as written in the file."""
+        return [self.c_string(name) for _, name, _ in self._imports()]
 
     def imported_functions(self):
         """[(dll, function)] of the import directory, the DLL names lower-cased; a function
         imported by ordinal reads "#<ordinal>"."""
-        rva, _ = self.directory(1)
         found = []
-        if not rva:
-            return found
         width, ordinal_flag = (8, 1 << 63) if self.pe32_plus else (4, 1 << 31)
-        at = self.offset(rva)
-        while True:
-            lookup, _, _, name, thunks = struct.unpack_from("<IIIII", self.data, at)
-            if not (lookup or name or thunks):
-                return found
+        for lookup, name, thunks in self._imports():
             dll = self.c_string(name).lower()
             entry = self.offset(lookup or thunks)
             while True:
@@ -114,20 +117,10 @@ class PeFile:
                 else:
                     found.append((dll, self.c_string((value & 0x7FFFFFFF) + 2)))
                 entry += width
-            at += 20
+        return found
 
     def delay_imported_dlls(self):
-        rva, _ = self.directory(13)
-        names = []
-        if not rva:
-            return names
-        at = self.offset(rva)
-        while True:
-            fields = struct.unpack_from("<8I", self.data, at)
-            if not any(fields):
-                return names
-            names.append(self.c_string(fields[1]))
-            at += 32
+        return [self.c_string(fields[1]) for fields in self._entries(13, "<8I", any)]
 
     # --- resources ------------------------------------------------------------------------------
 
