@@ -20,14 +20,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, CASES)
 
 from harness import Session, is_smoke, use_session  # noqa: E402
-
-
-def flatten(suite):
-    for item in suite:
-        if isinstance(item, unittest.TestSuite):
-            yield from flatten(item)
-        else:
-            yield item
+from harness.runner import run, select  # noqa: E402
 
 
 class PictureOnFailure(unittest.TextTestResult):
@@ -82,14 +75,7 @@ def main():
     parser.add_argument("names", nargs="*", help="module, class or case names under cases/")
     args = parser.parse_args()
 
-    loader = unittest.TestLoader()
-    if args.patterns:
-        loader.testNamePatterns = [f"*{p}*" for p in args.patterns]
-    if args.names:
-        suite = loader.loadTestsFromNames(args.names)
-    else:
-        suite = loader.discover(CASES, pattern="test_*.py", top_level_dir=CASES)
-    tests = list(flatten(suite))
+    tests = select(CASES, args.names, args.patterns)
     if args.smoke:
         tests = [t for t in tests if is_smoke(t)]
     if not tests:
@@ -106,12 +92,10 @@ def main():
         print(f"screen grab: {(time.monotonic() - grab_started) * 200:.0f} ms per "
               f"{session.x.width}x{session.x.height} frame", flush=True)
         PictureOnFailure.session = session
-        runner = unittest.TextTestRunner(verbosity=2, resultclass=PictureOnFailure,
-                                         stream=sys.stdout)
-        result = runner.run(unittest.TestSuite(tests))
+        code = run(tests, resultclass=PictureOnFailure)
         PictureOnFailure.session = None
     print(f"e2e: {len(tests)} cases in {time.monotonic() - started:.0f} s", flush=True)
-    return 0 if result.wasSuccessful() else 1
+    return code
 
 
 if __name__ == "__main__":

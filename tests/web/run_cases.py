@@ -7,13 +7,13 @@
 import argparse
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "cases"))
+CASES = os.path.join(HERE, "cases")
+sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "e2e")]
 
 import web_case  # noqa: E402
+from harness.runner import run, select  # noqa: E402
 
 
 def main():
@@ -22,13 +22,7 @@ def main():
     p.add_argument("names", nargs="*", help="modules, classes or cases (default: all)")
     args = p.parse_args()
     web_case.configure(os.path.abspath(args.page))
-    loader = unittest.TestLoader()
-    if args.names:
-        suite = loader.loadTestsFromNames(args.names)
-    else:
-        suite = loader.discover(os.path.join(HERE, "cases"), top_level_dir=os.path.join(HERE, "cases"))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+    return run(select(CASES, args.names))
 
 
 if __name__ == "__main__":

@@ -7,13 +7,17 @@
 import argparse
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "cases"))
+CASES = os.path.join(HERE, "cases")
+sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "..", "e2e")]
 
 import linux_case  # noqa: E402
+from harness.runner import run, select  # noqa: E402
+
+# Every module but the daemon's, which ctest runs on its own.
+DEFAULT = ["test_storm", "test_picture", "test_own_window", "test_hack_conventions",
+           "test_command_line", "test_install"]
 
 
 def main():
@@ -24,12 +28,7 @@ def main():
                    "daemon's)")
     args = p.parse_args()
     linux_case.configure(os.path.abspath(args.orvane), os.path.abspath(args.build))
-    loader = unittest.TestLoader()
-    names = args.names or ["test_storm", "test_picture", "test_own_window",
-                          "test_hack_conventions", "test_command_line", "test_install"]
-    suite = loader.loadTestsFromNames(names)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+    return run(select(CASES, args.names or DEFAULT))
 
 
 if __name__ == "__main__":
