@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from recording import REPO_ROOT, StormRecording, arguments, desktop_picture, make_gif, say
+from recording import REPO_ROOT, StormRecording, desktop_picture, make_gif, say, showcase
 
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "linux", "e2e"))
 from linux_harness import GETIMAGE_DIR, PLAIN_PATH, Orvane, PrivateDisplay, wait_for  # noqa: E402
@@ -73,20 +73,16 @@ def run_headless(args):
         shutil.rmtree(frames_dir, ignore_errors=True)
     for path in written:
         say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
+    # Without the storm's pictures, or with a storm that did not end cleanly, the showcase failed.
     return bool(written) and code == 0
 
 
-def main():
-    args = arguments(__doc__, "--orvane", "the orvane program to show")
-    if not os.access(args.orvane, os.X_OK):
-        say(f"no {args.orvane}: build the native preset first")
-        return 1
-    if os.environ.get("DISPLAY"):
-        run_on_display(args)
-        return 0
-    # Without the storm's pictures, or with a storm that did not end cleanly, the showcase failed.
-    return 0 if run_headless(args) else 1
+def missing(args):
+    if os.access(args.orvane, os.X_OK):
+        return None
+    return f"no {args.orvane}: build the native preset first"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(showcase(__doc__, "--orvane", "the orvane program to show", missing,
+                      run_on_display, run_headless))

@@ -1,5 +1,6 @@
-"""What both showcases share: their options, their messages, the desktop picture they start
-from, and the recording of a storm into a picture and a GIF."""
+"""What the showcases share: their command line and the choice between the user's display and
+a private one, their messages, the desktop picture they start from, and the recording of a storm
+into a picture and a GIF."""
 
 import argparse
 import os
@@ -36,6 +37,19 @@ def arguments(description, program_option, program_help):
     p.add_argument("--gif-frames", type=int, default=option("ORVANE_RUN_GIF_FRAMES", 60))
     p.add_argument("--gif-scale", type=int, default=option("ORVANE_RUN_GIF_SCALE", 50))
     return p.parse_args()
+
+
+def showcase(description, program_option, program_help, missing, on_display, headless):
+    """A showcase's whole run: its command line, the program to show checked (missing(args) is
+    the message when it is not there), then on_display(args) with $DISPLAY set, else
+    headless(args). The exit code: 1 when the program is missing or a part returned False."""
+    args = arguments(description, program_option, program_help)
+    problem = missing(args)
+    if problem:
+        say(problem)
+        return 1
+    result = on_display(args) if os.environ.get("DISPLAY") else headless(args)
+    return 1 if result is False else 0
 
 
 def say(text):

@@ -13,7 +13,7 @@ import signal
 import sys
 import threading
 
-from recording import REPO_ROOT, arguments, say
+from recording import REPO_ROOT, say, showcase
 
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "web", "harness"))
 from server import PageServer  # noqa: E402
@@ -65,17 +65,12 @@ def run_headless(args):
         server.close()
 
 
-def main():
-    args = arguments(__doc__, "--page", "the built page's folder")
-    if not os.path.isfile(os.path.join(args.page, "storm.wasm")):
-        say(f"no page in {args.page}: build the web preset first")
-        return 1
-    if os.environ.get("DISPLAY"):
-        run_on_display(args)
-    else:
-        run_headless(args)
-    return 0
+def missing(args):
+    if os.path.isfile(os.path.join(args.page, "storm.wasm")):
+        return None
+    return f"no page in {args.page}: build the web preset first"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(showcase(__doc__, "--page", "the built page's folder", missing, run_on_display,
+                      run_headless))

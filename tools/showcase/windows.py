@@ -16,13 +16,12 @@ display, both run on a private Xvfb over a known desktop picture, and pictures l
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-from recording import (REPO_ROOT, StormRecording, arguments, desktop_picture,  # noqa: E402
-                       make_gif, say)
+from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif,  # noqa: E402
+                       say, showcase)
 from harness import Session  # noqa: E402
 
 SAVER = "Orvane_main"
@@ -32,7 +31,8 @@ DIALOG = "Orvane(Screen Saver)"
 # --- on the user's display ------------------------------------------------------------------
 
 
-def run_on_display(args, display):
+def run_on_display(args):
+    display = os.environ["DISPLAY"]
     say(f"making a fresh Wine prefix for display {display} (takes a while the first time)")
     with Session(scr=args.scr, display=display, log=say) as s:
         say("the saver runs now: press a key or click to end it")
@@ -108,18 +108,10 @@ def wait_or_kill(process, timeout=20):
         return "none (still running, killed)"
 
 
-def main():
-    args = arguments(__doc__, "--scr", "the Orvane.scr to show")
-    if not os.path.isfile(args.scr):
-        say(f"no {args.scr}: build it first")
-        return 1
-    display = os.environ.get("DISPLAY")
-    if display:
-        run_on_display(args, display)
-    else:
-        run_headless(args)
-    return 0
+def missing(args):
+    return None if os.path.isfile(args.scr) else f"no {args.scr}: build it first"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(showcase(__doc__, "--scr", "the Orvane.scr to show", missing, run_on_display,
+                      run_headless))
