@@ -27,7 +27,7 @@ class CommandHost {
   virtual void SetScalePixels(bool pixels) = 0;
   virtual Single ScaleWidth() const = 0;
   virtual Single ScaleHeight() const = 0;
-  virtual Long hDC() = 0;
+  virtual Long DeviceContext() = 0;
   virtual void Cls() = 0;
   virtual void PaintPicture(Skin skin, const Piece& piece) = 0;
   virtual void Refresh() = 0;
@@ -53,9 +53,10 @@ class CommandHost {
   virtual void SetTimerEnabled(bool enabled) = 0;
   virtual void SetTimerInterval(unsigned ms) = 0;
 
-  // The control's own window handle, and the parent form's, read by the property name "hWnd".
-  virtual Long hWnd() const = 0;
-  virtual Long ParenthWnd() const = 0;
+  // The control's own window handle, and the parent form's, read by the property name "hWnd";
+  // handles as the seam takes them.
+  virtual Long WindowHandle() const = 0;
+  virtual Long ParentWindowHandle() const = 0;
 
   // The container's side: its ambient font, the property-changed notification, the Click event.
   virtual FontDescription AmbientFont() const = 0;

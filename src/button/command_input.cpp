@@ -84,11 +84,11 @@ void CommandCore::OnTimerTick() {
   Step([&] { Api().GetCursorPos(&pointer); });
   Step([&] { under = Api().WindowFromPoint(pointer); });
   // Over the form: the hover has ended. A parent handle that cannot be read counts as that.
-  if (Holds([&] { return under == host_.ParenthWnd(); })) {
+  if (Holds([&] { return under == host_.ParentWindowHandle(); })) {
     Step([&] { LeaveHover(); });
     return;
   }
-  if (Holds([&] { return under != host_.hWnd() && under != host_.ParenthWnd(); })) {
+  if (Holds([&] { return under != host_.WindowHandle() && under != host_.ParentWindowHandle(); })) {
     Step([&] { LeaveHover(); });
   }
 }

@@ -55,7 +55,7 @@ void CommandCore::PaintBackground() {
   gradientVertices_[1].y = ToLong(static_cast<Double>(host_.ScaleHeight()) - 1);
   gradientRect_.UpperLeft = 1;
   gradientRect_.LowerRight = 0;
-  Api().GradientFill(host_.hDC(), gradientVertices_.data(), 2, &gradientRect_, 1,
+  Api().GradientFill(host_.DeviceContext(), gradientVertices_.data(), 2, &gradientRect_, 1,
                      kGradientFillRectV);
   host_.SetScalePixels(false);
   host_.Refresh();

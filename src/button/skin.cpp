@@ -1,37 +1,30 @@
 #include "button/skin.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace orvane::button {
+namespace {
+
+// In the order of the enumerations.
+constexpr const char* kSkinNames[] = {"Normal",  "HighLight", "Pressed",
+                                      "Disable", "Selected",  "HighLightSelect"};
+constexpr const char* kLineNames[] = {"LeftLine", "TopLine", "RightLine", "BottomLine"};
+static_assert(std::size(kSkinNames) == kSkinCount);
+
+template <std::size_t N>
+const char* NameAt(const char* const (&names)[N], int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : "";
+}
+
+}  // namespace
 
 const char* SkinName(Skin skin) {
-  switch (skin) {
-    case Skin::Normal:
-      return "Normal";
-    case Skin::HighLight:
-      return "HighLight";
-    case Skin::Pressed:
-      return "Pressed";
-    case Skin::Disable:
-      return "Disable";
-    case Skin::Selected:
-      return "Selected";
-    case Skin::HighLightSelect:
-      return "HighLightSelect";
-  }
-  return "";
+  return NameAt(kSkinNames, static_cast<int>(skin));
 }
 
 const char* LineName(ButtonLine line) {
-  switch (line) {
-    case ButtonLine::LeftLine:
-      return "LeftLine";
-    case ButtonLine::TopLine:
-      return "TopLine";
-    case ButtonLine::RightLine:
-      return "RightLine";
-    case ButtonLine::BottomLine:
-      return "BottomLine";
-  }
-  return "";
+  return NameAt(kLineNames, static_cast<int>(line));
 }
 
 }  // namespace orvane::button

@@ -10,6 +10,16 @@ Single TwipsPerPixelAt(Long dpi) {
   return nearest < 1 ? 1.0f : static_cast<Single>(nearest);
 }
 
+Long ToPixels(Single value, ScaleMode scale, Single twipsPerPixel) {
+  const Single pixels = scale == ScaleMode::Pixels ? value : value / twipsPerPixel;
+  return static_cast<Long>(std::nearbyint(pixels));
+}
+
+Single FromPixels(Long pixels, ScaleMode scale, Single twipsPerPixel) {
+  const Single p = static_cast<Single>(pixels);
+  return scale == ScaleMode::Pixels ? p : p * twipsPerPixel;
+}
+
 TwipsArea AreaInTwips(PixelArea p, Single twipsPerPixelX, Single twipsPerPixelY) {
   auto twips = [](Long pixels, Single perPixel) {
     return static_cast<Single>(static_cast<Double>(pixels) * static_cast<Double>(perPixel));

@@ -11,6 +11,17 @@ namespace orvane::forms {
 // at least 1; 15, as at 96 dots per inch, when the resolution is unknown.
 Single TwipsPerPixelAt(Long dpi);
 
+// The two axes, whose twips per pixel may differ.
+enum class Axis { X, Y };
+
+// The scale of a surface's drawing and of the places of the controls on it.
+enum class ScaleMode { Twips, Pixels };
+
+// A length in the scale as whole pixels, rounded to the nearest, ties to even; and pixels as a
+// length in the scale. twipsPerPixel is the axis's.
+Long ToPixels(Single value, ScaleMode scale, Single twipsPerPixel);
+Single FromPixels(Long pixels, ScaleMode scale, Single twipsPerPixel);
+
 // A part of the screen. In pixels, (0, 0) is the primary monitor's top-left corner, so a monitor
 // left of or above the primary one has a negative corner.
 struct PixelArea {

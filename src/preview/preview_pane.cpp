@@ -40,9 +40,9 @@ void RunPreviewSetUp(std::u16string_view handleText, PreviewForm& form, TwipsPer
 
   Step([&] { form.Load(); });
   Long style = 0;
-  Step([&] { style = Api().GetWindowLongA(form.hWnd(), kGwlStyle); });
-  Step([&] { Api().SetWindowLongA(form.hWnd(), kGwlStyle, style | kWsChild); });
-  Step([&] { Api().SetParent(form.hWnd(), host); });
+  Step([&] { style = Api().GetWindowLongA(form.WindowHandle(), kGwlStyle); });
+  Step([&] { Api().SetWindowLongA(form.WindowHandle(), kGwlStyle, style | kWsChild); });
+  Step([&] { Api().SetParent(form.WindowHandle(), host); });
 
   // From here the form's place is relative to the host's client area.
   Step([&] { form.SetLeft(static_cast<Single>(paneLeft)); });

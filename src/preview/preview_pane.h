@@ -29,7 +29,8 @@ struct TwipsPerPixel {
 class PreviewForm {
  public:
   virtual void Load() = 0;
-  virtual Long hWnd() const = 0;
+  // The form's window, as the seam takes it.
+  virtual Long WindowHandle() const = 0;
   // The form's place and size, in twips.
   virtual void SetLeft(Single twips) = 0;
   virtual void SetTop(Single twips) = 0;

@@ -41,7 +41,7 @@ void EndSaver(Integer& running, LeavingForm& form) {
     {
       const Asking dialog;
       // A missing password module or entry point leaves the answer at refused.
-      Step([&] { accepted = Api().VerifyScreenSavePwd(form.hWnd()) != 0; });
+      Step([&] { accepted = Api().VerifyScreenSavePwd(form.WindowHandle()) != 0; });
     }
     if (!accepted) {
       Step([] { Zoph_B::CursorCount = Api().ShowCursor(False); });

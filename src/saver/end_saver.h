@@ -13,7 +13,7 @@ namespace orvane::saver {
 class LeavingForm {
  public:
   virtual std::u16string CommandText() = 0;  // after the program name
-  virtual Long hWnd() const = 0;             // owner of the password dialog
+  virtual Long WindowHandle() const = 0;     // owner of the password dialog, as the seam takes it
   // Restored, shown and in front: the password dialog that the form owns would stay hidden with
   // a hidden or minimised form, and a refusal must leave the storm in sight.
   virtual void ShowAgain() = 0;

@@ -75,7 +75,7 @@ class FakeHost : public CommandHost {
   Single ScaleHeight() const override {
     return Call("ScaleHeight"), pixels ? height / twipsPerPixel : height;
   }
-  Long hDC() override { return Call("hDC"), 0x4D4D; }
+  Long DeviceContext() override { return Call("hDC"), 0x4D4D; }
   void Cls() override { Record("Cls"); }
   void PaintPicture(Skin skin, const Piece& p) override {
     std::ostringstream s;
@@ -131,8 +131,8 @@ class FakeHost : public CommandHost {
     Record("TimerInterval(" + std::to_string(ms) + ")");
     timerInterval = ms;
   }
-  Long hWnd() const override { return Call("hWnd"), own; }
-  Long ParenthWnd() const override { return Call("Parent.hWnd"), parent; }
+  Long WindowHandle() const override { return Call("hWnd"), own; }
+  Long ParentWindowHandle() const override { return Call("Parent.hWnd"), parent; }
   FontDescription AmbientFont() const override { return Call("AmbientFont"), ambient; }
   void PropertyChanged(const char* name) override {
     Record(std::string("PropertyChanged(") + name + ")");

@@ -26,7 +26,7 @@ class LoggingForm final : public PreviewForm {
   std::string failing;  // the operation that fails its step, if any
 
   void Load() override { Log("Load", std::nullopt); }
-  Long hWnd() const override { return kPaneWindow; }
+  Long WindowHandle() const override { return kPaneWindow; }
   void SetLeft(Single v) override { Log("Left", v); }
   void SetTop(Single v) override { Log("Top", v); }
   void SetWidth(Single v) override { Log("Width", v); }

@@ -25,7 +25,7 @@ class FakeForm final : public LeavingForm {
   FakeForm(std::u16string commandText, std::vector<std::string>& calls)
       : commandText_(std::move(commandText)), calls_(calls) {}
   std::u16string CommandText() override { return commandText_; }
-  Long hWnd() const override { return kSaverWindow; }
+  Long WindowHandle() const override { return kSaverWindow; }
   void ShowAgain() override { calls_.push_back(kShowAgain); }
   void UnloadForm() override {
     calls_.push_back(kUnload);

@@ -1,6 +1,7 @@
 #include "button/win32/command.h"
 
 #include "core/steps.h"
+#include "platform/win32/handles.h"
 #include "resources/resource_ids.h"
 
 namespace orvane::button {
@@ -72,10 +73,10 @@ void Command::SetScalePixels(bool pixels) {
   SetScaleMode(pixels ? forms::ScaleMode::Pixels : forms::ScaleMode::Twips);
 }
 
-Long Command::hDC() {
-  HDC dc = UserControl::dc();
-  if (dc == nullptr) throw StepFailed{};
-  return static_cast<Long>(reinterpret_cast<INT_PTR>(dc));
+Long Command::DeviceContext() {
+  HDC target = dc();
+  if (target == nullptr) throw StepFailed{};
+  return ToLong(target);
 }
 
 void Command::PaintPicture(Skin skin, const Piece& p) {
@@ -93,25 +94,14 @@ void Command::SetLabelForeColor(Long colour) {
 }
 
 void Command::HideLine(ButtonLine line) {
-  switch (line) {
-    case ButtonLine::LeftLine:
-      LeftLine.SetVisible(false);
-      break;
-    case ButtonLine::TopLine:
-      TopLine.SetVisible(false);
-      break;
-    case ButtonLine::RightLine:
-      RightLine.SetVisible(false);
-      break;
-    case ButtonLine::BottomLine:
-      BottomLine.SetVisible(false);
-      break;
-  }
+  // In ButtonLine's order.
+  forms::Line* const lines[] = {&LeftLine, &TopLine, &RightLine, &BottomLine};
+  lines[static_cast<std::size_t>(line)]->SetVisible(false);
 }
 
-Long Command::hWnd() const {
+Long Command::WindowHandle() const {
   if (!exists()) throw StepFailed{};
-  return UserControl::hWnd();
+  return ToLong(hwnd());
 }
 
 void Command::RaiseClick() {

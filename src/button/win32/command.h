@@ -76,7 +76,7 @@ class Command final : public forms::UserControl, private CommandHost {
   void SetScalePixels(bool pixels) override;
   Single ScaleWidth() const override { return UserControl::ScaleWidth(); }
   Single ScaleHeight() const override { return UserControl::ScaleHeight(); }
-  Long hDC() override;
+  Long DeviceContext() override;
   void Cls() override { UserControl::Cls(); }
   void PaintPicture(Skin skin, const Piece& piece) override;
   void Refresh() override { UserControl::Refresh(); }
@@ -96,9 +96,9 @@ class Command final : public forms::UserControl, private CommandHost {
   void HideLine(ButtonLine line) override;
   void SetTimerEnabled(bool enabled) override { TmrMouse.SetEnabled(enabled); }
   void SetTimerInterval(unsigned ms) override { TmrMouse.SetInterval(ms); }
-  // Unlike the window's, an unreadable handle fails the step.
-  Long hWnd() const override;
-  Long ParenthWnd() const override { return ParentProperty("hWnd"); }
+  // Without a window, the handle fails the step.
+  Long WindowHandle() const override;
+  Long ParentWindowHandle() const override { return ParentProperty("hWnd"); }
   FontDescription AmbientFont() const override { return UserControl::AmbientFont(); }
   void PropertyChanged(const char* name) override { UserControl::PropertyChanged(name); }
   void RaiseClick() override;

@@ -26,7 +26,8 @@ void Container::StopTimers() {
   }
 }
 
-Control::Control(Container& container, std::string name) : ControlPlace(container, std::move(name)) {
+Control::Control(Container& container, std::string name, const SurfaceSettings& surface)
+    : SurfaceWindow(surface), ControlPlace(container, std::move(name)) {
   container.AddControl(this);
 }
 
@@ -37,8 +38,8 @@ Control::~Control() {
 void Control::Move(Single left, Single top, Single width, Single height) {
   SetPlace(left, top, width, height);
   if (exists()) {
-    MoveWindow(hwnd(), container().ToPixelsX(left), container().ToPixelsY(top),
-               container().ToPixelsX(width), container().ToPixelsY(height), TRUE);
+    const PixelArea place = container().window().ToPixels(left, top, width, height);
+    MoveWindow(hwnd(), place.left, place.top, place.width, place.height, TRUE);
   }
 }
 
@@ -48,14 +49,16 @@ void Control::SetVisible(bool visible) {
 }
 
 Window::Creation Control::ChildCreation(const wchar_t* className) const {
+  const SurfaceWindow& parent = container().window();
+  const PixelArea place = parent.ToPixels(Left(), Top(), Width(), Height());
   Creation c;
   c.className = className;
   c.style = WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0);
-  c.x = container().ToPixelsX(Left());
-  c.y = container().ToPixelsY(Top());
-  c.width = container().ToPixelsX(Width());
-  c.height = container().ToPixelsY(Height());
-  c.parent = container().containerHwnd();
+  c.x = place.left;
+  c.y = place.top;
+  c.width = place.width;
+  c.height = place.height;
+  c.parent = parent.hwnd();
   return c;
 }
 
@@ -69,7 +72,12 @@ LRESULT Control::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return Default(msg, wParam, lParam);
+  return SurfaceWindow::OnMessage(msg, wParam, lParam);
+}
+
+bool ClickTracker::Tracks(UINT msg) {
+  return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_LBUTTONUP ||
+         msg == WM_CAPTURECHANGED;
 }
 
 bool ClickTracker::OnMouse(HWND hwnd, UINT msg, LPARAM lParam) {

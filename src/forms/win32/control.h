@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/win32/font.h"
 #include "forms/win32/control_place.h"
-#include "forms/win32/window.h"
-#include "forms/win32/windowless.h"
+#include "forms/win32/font.h"
+#include "forms/win32/surface_window.h"
 
 namespace orvane::forms {
 
@@ -19,14 +18,14 @@ class Timer;
 
 class Container {
  public:
+  explicit Container(SurfaceWindow& window) : window_(window) {}
   virtual ~Container() = default;
-  virtual HWND containerHwnd() const = 0;
-  // The container's scale against pixels.
-  virtual int ToPixelsX(Single value) const = 0;
-  virtual int ToPixelsY(Single value) const = 0;
-  virtual Single FromPixelsX(int pixels) const = 0;
-  virtual Single FromPixelsY(int pixels) const = 0;
-  virtual COLORREF containerBackColor() const = 0;
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+
+  // The container's own window: its controls' windows are its children, its windowless controls
+  // are drawn on its surface, and its scale places them all.
+  SurfaceWindow& window() const { return window_; }
   // Key messages of a control, offered to the container first when it previews keys.
   virtual void OnChildKey(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
 
@@ -43,20 +42,18 @@ class Container {
   // Disables the timers of the container and of every control inside it.
   void StopTimers();
 
-  // The labels and line shapes drawn over the container, which get its mouse first.
-  WindowlessList& windowless() { return windowless_; }
   // The font that the container offers its controls when they have none of their own.
   virtual Font AmbientFont() const { return Font{}; }
 
  private:
+  SurfaceWindow& window_;
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
-  WindowlessList windowless_;
 };
 
-class Control : public Window, public ControlPlace<Control> {
+class Control : public SurfaceWindow, public ControlPlace<Control> {
  public:
-  Control(Container& container, std::string name);
+  Control(Container& container, std::string name, const SurfaceSettings& surface);
   ~Control() override;
 
   using ControlPlace::Move;
@@ -79,6 +76,8 @@ class Control : public Window, public ControlPlace<Control> {
 // Tracks a left-button press and release inside one window, which make a click.
 class ClickTracker {
  public:
+  // Whether it reads the message: the left button's, and the change of capture.
+  static bool Tracks(UINT msg);
   // Returns true when the message completes a click.
   bool OnMouse(HWND hwnd, UINT msg, LPARAM lParam);
 

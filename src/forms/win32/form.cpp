@@ -37,8 +37,12 @@ HWND HiddenOwner() {
   return owner;
 }
 
-int Pixels(Single twips, Single twipsPerPixel) {
-  return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+// The form's own place and size are in twips, whatever its scale.
+int TwipsToPixels(Single twips, Axis axis) {
+  return ToPixels(twips, ScaleMode::Twips, Screen::TwipsPerPixel(axis));
+}
+Single PixelsToTwips(int pixels, Axis axis) {
+  return FromPixels(pixels, ScaleMode::Twips, Screen::TwipsPerPixel(axis));
 }
 
 bool ForegroundIsThisThreads() {
@@ -54,6 +58,11 @@ int ShiftState() {
 
 }  // namespace
 
+Form::Form(FormSettings settings)
+    : SurfaceWindow(SurfaceSettings{settings.autoRedraw, settings.backColor}),
+      Container(static_cast<SurfaceWindow&>(*this)),
+      settings_(std::move(settings)) {}
+
 Form::~Form() {
   if (loaded_) Forget();
 }
@@ -68,29 +77,25 @@ void Form::Load() {
   if (settings_.border == BorderStyle::FixedSingle) {
     style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | (settings_.controlBox ? WS_SYSMENU : 0);
   }
-  RECT outer{0, 0, Pixels(settings_.clientWidth, Screen::TwipsPerPixelX()),
-             Pixels(settings_.clientHeight, Screen::TwipsPerPixelY())};
+  RECT outer{0, 0, TwipsToPixels(settings_.clientWidth, Axis::X),
+             TwipsToPixels(settings_.clientHeight, Axis::Y)};
   AdjustWindowRectEx(&outer, style, FALSE, 0);
 
   Creation c;
   c.className = L"OrvaneForm";
   c.style = style;
   c.caption = settings_.caption.c_str();
-  c.x = Pixels(settings_.left, Screen::TwipsPerPixelX());
-  c.y = Pixels(settings_.top, Screen::TwipsPerPixelY());
+  c.x = TwipsToPixels(settings_.left, Axis::X);
+  c.y = TwipsToPixels(settings_.top, Axis::Y);
   c.width = outer.right - outer.left;
   c.height = outer.bottom - outer.top;
   c.parent = settings_.showInTaskbar ? nullptr : HiddenOwner();
-  CreateWindowFor(c);
+  CreateSurfaceWindow(c);
   if (!exists()) return;
   if (settings_.icon != nullptr) {
     SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(settings_.icon));
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(settings_.icon));
   }
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  surface_.OnSize(client.right, client.bottom);
-
   loaded_ = true;
   unloading_ = false;  // a form may be loaded again after an unload
   shown_ = false;
@@ -140,7 +145,7 @@ void Form::Forget() {
   PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
-RECT Form::PlacementPixels() const {
+PixelArea Form::PlaceInPixels() const {
   RECT r{};
   GetWindowRect(hwnd(), &r);
   // The real parent: for a popup made a child (the preview pane) GetParent names the owner.
@@ -148,50 +153,49 @@ RECT Form::PlacementPixels() const {
   if (parent != nullptr && (GetWindowLongW(hwnd(), GWL_STYLE) & WS_CHILD) != 0) {
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   }
-  return r;
+  return PixelArea{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void Form::SetPlacementPixels(int x, int y, int width, int height) {
-  SetWindowPos(hwnd(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+void Form::SetPlaceInPixels(const PixelArea& p) {
+  SetWindowPos(hwnd(), nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Single Form::Left() const {
-  return static_cast<Single>(PlacementPixels().left) * Screen::TwipsPerPixelX();
+  return PixelsToTwips(PlaceInPixels().left, Axis::X);
 }
 Single Form::Top() const {
-  return static_cast<Single>(PlacementPixels().top) * Screen::TwipsPerPixelY();
+  return PixelsToTwips(PlaceInPixels().top, Axis::Y);
 }
 Single Form::Width() const {
-  const RECT r = PlacementPixels();
-  return static_cast<Single>(r.right - r.left) * Screen::TwipsPerPixelX();
+  return PixelsToTwips(PlaceInPixels().width, Axis::X);
 }
 Single Form::Height() const {
-  const RECT r = PlacementPixels();
-  return static_cast<Single>(r.bottom - r.top) * Screen::TwipsPerPixelY();
+  return PixelsToTwips(PlaceInPixels().height, Axis::Y);
 }
 
 void Form::SetLeft(Single twips) {
-  const RECT r = PlacementPixels();
-  SetPlacementPixels(Pixels(twips, Screen::TwipsPerPixelX()), r.top, r.right - r.left,
-                     r.bottom - r.top);
+  SetSideInTwips(&PixelArea::left, twips, Axis::X);
 }
 void Form::SetTop(Single twips) {
-  const RECT r = PlacementPixels();
-  SetPlacementPixels(r.left, Pixels(twips, Screen::TwipsPerPixelY()), r.right - r.left,
-                     r.bottom - r.top);
+  SetSideInTwips(&PixelArea::top, twips, Axis::Y);
 }
 void Form::SetWidth(Single twips) {
-  const RECT r = PlacementPixels();
-  SetPlacementPixels(r.left, r.top, Pixels(twips, Screen::TwipsPerPixelX()), r.bottom - r.top);
+  SetSideInTwips(&PixelArea::width, twips, Axis::X);
 }
 void Form::SetHeight(Single twips) {
-  const RECT r = PlacementPixels();
-  SetPlacementPixels(r.left, r.top, r.right - r.left, Pixels(twips, Screen::TwipsPerPixelY()));
+  SetSideInTwips(&PixelArea::height, twips, Axis::Y);
 }
 void Form::Move(Single left, Single top) {
-  const RECT r = PlacementPixels();
-  SetPlacementPixels(Pixels(left, Screen::TwipsPerPixelX()), Pixels(top, Screen::TwipsPerPixelY()),
-                     r.right - r.left, r.bottom - r.top);
+  PixelArea p = PlaceInPixels();
+  p.left = TwipsToPixels(left, Axis::X);
+  p.top = TwipsToPixels(top, Axis::Y);
+  SetPlaceInPixels(p);
+}
+
+void Form::SetSideInTwips(Long PixelArea::*side, Single twips, Axis axis) {
+  PixelArea p = PlaceInPixels();
+  p.*side = TwipsToPixels(twips, axis);
+  SetPlaceInPixels(p);
 }
 
 Single Form::ScaleWidth() const {
@@ -223,14 +227,7 @@ void Form::DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color) 
   LineTo(target, static_cast<int>(std::nearbyint(x2)), static_cast<int>(std::nearbyint(y2)));
   SelectObject(target, old);
   DeleteObject(pen);
-  if (surface_.autoRedraw()) InvalidateRect(hwnd(), nullptr, FALSE);
-}
-
-int Form::ToPixelsX(Single value) const {
-  return static_cast<int>(std::nearbyint(value));
-}
-int Form::ToPixelsY(Single value) const {
-  return static_cast<int>(std::nearbyint(value));
+  if (surface().autoRedraw()) InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void Form::OnChildKey(UINT msg, WPARAM wParam, LPARAM) {
@@ -255,21 +252,18 @@ void Form::HandleKey(UINT msg, WPARAM wParam) {
   }
 }
 
+void Form::OnSurfaceSized(bool) {
+  if (shown_) Step([&] { OnResize(); });
+}
+
+LRESULT Form::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!ClickTracker::Tracks(msg)) return SurfaceWindow::OnMouse(msg, wParam, lParam);
+  if (click_.OnMouse(hwnd(), msg, lParam)) Step([&] { OnClick(); });
+  return 0;
+}
+
 LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      surface_.PaintWindow(hwnd(), &windowless());
-      return 0;
-    case WM_SETCURSOR:
-      if (windowless().OnSetCursor(hwnd(), wParam, lParam)) return TRUE;
-      break;
-    case WM_SIZE:
-      // Minimised, the window keeps its drawing for when it is restored.
-      if (wParam != SIZE_MINIMIZED) surface_.OnSize(LOWORD(lParam), HIWORD(lParam));
-      if (shown_) Step([&] { OnResize(); });
-      return 0;
     case WM_WINDOWPOSCHANGED: {
       const LRESULT result = Default(msg, wParam, lParam);  // sends WM_SIZE and WM_MOVE
       OnPlacementChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
@@ -302,23 +296,6 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       HandleKey(msg, wParam);
       break;  // Alt+F4 and the system menu keys still work
-    case WM_MOUSEMOVE:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-      if (windowless().OnMouse(hwnd(), msg, wParam, lParam)) return 0;
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      // The label or shape under the pointer takes the mouse before the form.
-      if (windowless().OnMouse(hwnd(), msg, wParam, lParam)) return 0;
-      if (click_.OnMouse(hwnd(), msg, lParam)) Step([&] { OnClick(); });
-      return 0;
     case WM_CLOSE:
       // The system menu's Close and Alt+F4 arrive here too, through DefWindowProc.
       Step([&] { OnCloseRequest(); });
@@ -344,7 +321,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return Default(msg, wParam, lParam);
+  return SurfaceWindow::OnMessage(msg, wParam, lParam);
 }
 
 }  // namespace orvane::forms

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "forms/win32/control.h"
-#include "forms/win32/surface.h"
 
 namespace orvane::forms {
 
@@ -27,9 +26,9 @@ struct FormSettings {
   HICON icon = nullptr;
 };
 
-class Form : public Window, public Container {
+class Form : public SurfaceWindow, public Container {
  public:
-  explicit Form(FormSettings settings) : settings_(std::move(settings)) {}
+  explicit Form(FormSettings settings);
   ~Form() override;
 
   // Creates the window hidden with its controls, then runs the load handler.
@@ -61,18 +60,10 @@ class Form : public Window, public Container {
   // Brings the window to the top and makes it the foreground window, the one that keys reach.
   void Activate();
 
-  Surface& surface() { return surface_; }
-  HDC dc() { return surface_.dc(); }
   // A line in pixels from (x1, y1) to (x2, y2) in the colour given, with a solid 1-pixel pen.
   void DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color);
 
   // Container
-  HWND containerHwnd() const override { return hwnd(); }
-  int ToPixelsX(Single value) const override;
-  int ToPixelsY(Single value) const override;
-  Single FromPixelsX(int pixels) const override { return static_cast<Single>(pixels); }
-  Single FromPixelsY(int pixels) const override { return static_cast<Single>(pixels); }
-  COLORREF containerBackColor() const override { return surface_.backColor(); }
   void OnChildKey(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  protected:
@@ -104,10 +95,15 @@ class Form : public Window, public Container {
   virtual void OnForegroundLost() {}
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnSurfaceSized(bool changed) override;
+  LRESULT OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  RECT PlacementPixels() const;
-  void SetPlacementPixels(int x, int y, int width, int height);
+  // The outer window in pixels, relative to the parent's client area once the form is a child.
+  PixelArea PlaceInPixels() const;
+  void SetPlaceInPixels(const PixelArea& place);
+  // One side of the place (left, top, width or height) set in twips on its axis.
+  void SetSideInTwips(Long PixelArea::*side, Single twips, Axis axis);
   void HandleKey(UINT msg, WPARAM wParam);
   void OnPlacementChanged(const WINDOWPOS& pos);
   // Posts msg to this window unless it waits in the queue already.
@@ -115,7 +111,6 @@ class Form : public Window, public Container {
   void Forget();
 
   FormSettings settings_;
-  Surface surface_{*this, settings_.autoRedraw, settings_.backColor};
   ClickTracker click_;
   bool loaded_ = false;
   bool unloading_ = false;

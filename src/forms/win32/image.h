@@ -13,14 +13,8 @@ class Image : public Control {
         Single height, PicturePtr picture, bool visible = true);
 
   void Create() override;
-  const PicturePtr& Picture() const { return picture_; }
-  void SetPicture(PicturePtr picture);
-
- protected:
-  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  PicturePtr picture_;
+  const PicturePtr& Picture() const { return surface().picture(); }
+  void SetPicture(PicturePtr picture) { surface().SetPicture(std::move(picture)); }
 };
 
 }  // namespace orvane::forms

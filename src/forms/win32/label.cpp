@@ -14,43 +14,9 @@ Label::Label(Container& container, std::string name, LabelSettings settings)
   FitToText();
 }
 
-void Label::SetCaption(std::wstring caption) {
-  settings_.caption = std::move(caption);
-  FitToText();
-  Invalidate();
-}
-
-void Label::SetForeColor(COLORREF color) {
-  settings_.foreColor = color;
-  Invalidate();
-}
-
-void Label::SetBackColor(COLORREF color) {
-  settings_.backColor = color;
-  Invalidate();
-}
-
 void Label::SetFont(const forms::Font& font) {
-  settings_.font = font;
   font_.Set(font);
-  FitToText();
-  Invalidate();
-}
-
-void Label::SetTransparent(bool transparent) {
-  settings_.transparent = transparent;
-  Invalidate();
-}
-
-void Label::SetWordWrap(bool wordWrap) {
-  settings_.wordWrap = wordWrap;
-  FitToText();
-  Invalidate();
-}
-
-void Label::SetCentred(bool centred) {
-  settings_.centred = centred;
-  Invalidate();
+  Set(&LabelSettings::font, font, kRefit);
 }
 
 void Label::SetAutoSize(bool autoSize) {
@@ -75,9 +41,10 @@ void Label::FitToText() {
             TextFormat() | DT_CALCRECT);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
+  const SurfaceWindow& surface = container().window();
   const Single width =
-      settings_.wordWrap ? Width() : container().FromPixelsX(text.right - text.left);
-  Move(Left(), Top(), width, container().FromPixelsY(text.bottom - text.top));
+      settings_.wordWrap ? Width() : surface.FromPixels(text.right - text.left, Axis::X);
+  Move(Left(), Top(), width, surface.FromPixels(text.bottom - text.top, Axis::Y));
 }
 
 void Label::Paint(HDC dc) {
@@ -107,16 +74,8 @@ void Label::Paint(HDC dc) {
   DrawTextW(dc, settings_.caption.c_str(), length, &bounds, TextFormat());
 }
 
-void Label::OnMouseDown(const MouseEvent& e) {
-  if (onMouseDown) Step([&] { onMouseDown(e.button, e.shift, e.x, e.y); });
-}
-
-void Label::OnMouseMove(const MouseEvent& e) {
-  if (onMouseMove) Step([&] { onMouseMove(e.button, e.shift, e.x, e.y); });
-}
-
-void Label::OnMouseUp(const MouseEvent& e) {
-  if (onMouseUp) Step([&] { onMouseUp(e.button, e.shift, e.x, e.y); });
+void Label::Raise(const MouseHandler& handler, const MouseEvent& e) {
+  if (handler) Step([&] { handler(e.button, e.shift, e.x, e.y); });
 }
 
 void Label::OnClick() {

@@ -33,19 +33,19 @@ class Label : public Windowless {
   Label(Container& container, std::string name, LabelSettings settings = {});
 
   const std::wstring& Caption() const { return settings_.caption; }
-  void SetCaption(std::wstring caption);
+  void SetCaption(std::wstring text) { Set(&LabelSettings::caption, std::move(text), kRefit); }
   COLORREF ForeColor() const { return settings_.foreColor; }
-  void SetForeColor(COLORREF color);
+  void SetForeColor(COLORREF color) { Set(&LabelSettings::foreColor, color); }
   COLORREF BackColor() const { return settings_.backColor; }
-  void SetBackColor(COLORREF color);
+  void SetBackColor(COLORREF color) { Set(&LabelSettings::backColor, color); }
   const forms::Font& Font() const { return settings_.font; }
   void SetFont(const forms::Font& font);
   bool Transparent() const { return settings_.transparent; }
-  void SetTransparent(bool transparent);
+  void SetTransparent(bool on) { Set(&LabelSettings::transparent, on); }
   bool WordWrap() const { return settings_.wordWrap; }
-  void SetWordWrap(bool wordWrap);
+  void SetWordWrap(bool on) { Set(&LabelSettings::wordWrap, on, kRefit); }
   bool Centred() const { return settings_.centred; }
-  void SetCentred(bool centred);
+  void SetCentred(bool on) { Set(&LabelSettings::centred, on); }
   bool AutoSize() const { return settings_.autoSize; }
   void SetAutoSize(bool autoSize);
   HCURSOR MouseCursor() const { return settings_.cursor; }
@@ -54,19 +54,30 @@ class Label : public Windowless {
   void SetTag(std::string tag) { settings_.tag = std::move(tag); }
 
   // Events; x and y are in the container's scale from the label's top-left corner.
+  using MouseHandler = std::function<void(int button, int shift, Single x, Single y)>;
   std::function<void()> onClick;
-  std::function<void(int button, int shift, Single x, Single y)> onMouseDown;
-  std::function<void(int button, int shift, Single x, Single y)> onMouseMove;
-  std::function<void(int button, int shift, Single x, Single y)> onMouseUp;
+  MouseHandler onMouseDown;
+  MouseHandler onMouseMove;
+  MouseHandler onMouseUp;
 
   void Paint(HDC dc) override;
   HCURSOR Cursor() const override { return settings_.cursor; }
-  void OnMouseDown(const MouseEvent& e) override;
-  void OnMouseMove(const MouseEvent& e) override;
-  void OnMouseUp(const MouseEvent& e) override;
+  void OnMouseDown(const MouseEvent& e) override { Raise(onMouseDown, e); }
+  void OnMouseMove(const MouseEvent& e) override { Raise(onMouseMove, e); }
+  void OnMouseUp(const MouseEvent& e) override { Raise(onMouseUp, e); }
   void OnClick() override;
 
  private:
+  // A setting changed and shown; one that changes the text's extent refits an auto-sized label.
+  static constexpr bool kRefit = true;
+  template <class T>
+  void Set(T LabelSettings::*setting, T value, bool refit = false) {
+    settings_.*setting = std::move(value);
+    if (refit) FitToText();
+    Invalidate();
+  }
+  // Raises one of the mouse events, if it is handled.
+  static void Raise(const MouseHandler& handler, const MouseEvent& e);
   UINT TextFormat() const;
   void FitToText();
 

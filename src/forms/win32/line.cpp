@@ -28,13 +28,15 @@ RECT Line::PaintArea() const {
 }
 
 void Line::Paint(HDC dc) {
-  const Container& c = container();
+  const SurfaceWindow& surface = container().window();
   HPEN pen = CreatePen(settings_.dotted ? PS_DOT : PS_SOLID, 1, settings_.color);
   SelectObject(dc, pen);
   SetBkMode(dc, TRANSPARENT);
   if (settings_.invert) SetROP2(dc, R2_NOT);
-  const int x1 = c.ToPixelsX(settings_.x1), y1 = c.ToPixelsY(settings_.y1);
-  const int x2 = c.ToPixelsX(settings_.x2), y2 = c.ToPixelsY(settings_.y2);
+  const int x1 = surface.ToPixels(settings_.x1, Axis::X);
+  const int y1 = surface.ToPixels(settings_.y1, Axis::Y);
+  const int x2 = surface.ToPixels(settings_.x2, Axis::X);
+  const int y2 = surface.ToPixels(settings_.y2, Axis::Y);
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
   // A pen leaves out the end point; a shape includes it.

@@ -6,24 +6,20 @@
 namespace orvane::forms {
 
 PictureBox::PictureBox(Container& container, std::string name, PictureBoxSettings settings)
-    : Control(container, std::move(name)),
-      autoSize_(settings.autoSize),
-      surface_(*this, settings.autoRedraw, settings.backColor) {
+    : Control(container, std::move(name), SurfaceSettings{settings.autoRedraw, settings.backColor}),
+      autoSize_(settings.autoSize) {
   Move(settings.left, settings.top, settings.width, settings.height);
   SetVisible(settings.visible);
-  surface_.SetPicture(std::move(settings.picture));
+  surface().SetPicture(std::move(settings.picture));
   FitToPicture();
 }
 
 void PictureBox::Create() {
-  CreateWindowFor(ChildCreation(L"OrvanePictureBox"));
-  RECT client{};
-  if (exists()) GetClientRect(hwnd(), &client);
-  surface_.OnSize(client.right, client.bottom);
+  CreateSurfaceWindow(ChildCreation(L"OrvanePictureBox"));
 }
 
 void PictureBox::SetPicture(PicturePtr picture) {
-  surface_.SetPicture(std::move(picture));
+  surface().SetPicture(std::move(picture));
   FitToPicture();
 }
 
@@ -34,31 +30,17 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::FitToPicture() {
-  const PicturePtr& picture = surface_.picture();
+  const PicturePtr& picture = surface().picture();
   if (!autoSize_ || picture == nullptr) return;
-  Move(Left(), Top(), container().FromPixelsX(picture->width()),
-       container().FromPixelsY(picture->height()));
+  const SurfaceWindow& parent = container().window();
+  Move(Left(), Top(), parent.FromPixels(picture->width(), Axis::X),
+       parent.FromPixels(picture->height(), Axis::Y));
 }
 
-LRESULT PictureBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      surface_.PaintWindow(hwnd());
-      return 0;
-    case WM_SIZE:
-      surface_.OnSize(LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      if (click_.OnMouse(hwnd(), msg, lParam) && onClick) Step([&] { onClick(); });
-      return 0;
-    default:
-      return Control::OnMessage(msg, wParam, lParam);
-  }
+LRESULT PictureBox::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!ClickTracker::Tracks(msg)) return Control::OnMouse(msg, wParam, lParam);
+  if (click_.OnMouse(hwnd(), msg, lParam) && onClick) Step([&] { onClick(); });
+  return 0;
 }
 
 }  // namespace orvane::forms

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "forms/win32/control.h"
-#include "forms/win32/surface.h"
 
 namespace orvane::forms {
 
@@ -24,26 +23,23 @@ class PictureBox : public Control {
 
   void Create() override;
 
-  Long hDC() { return static_cast<Long>(reinterpret_cast<INT_PTR>(surface_.dc())); }
-  bool AutoRedraw() const { return surface_.autoRedraw(); }
-  void SetAutoRedraw(bool on) { surface_.SetAutoRedraw(on); }
-  const PicturePtr& Picture() const { return surface_.picture(); }
+  bool AutoRedraw() const { return surface().autoRedraw(); }
+  void SetAutoRedraw(bool on) { surface().SetAutoRedraw(on); }
+  const PicturePtr& Picture() const { return surface().picture(); }
   void SetPicture(PicturePtr picture);
-  PicturePtr Image() { return surface_.Image(); }
+  PicturePtr Image() { return surface().Image(); }
   // Repaints the whole box now and puts it on the screen, instead of at the next messages.
   void Refresh();
-  Surface& surface() { return surface_; }
 
   std::function<void()> onClick;
 
  protected:
-  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void FitToPicture();
 
   bool autoSize_;
-  Surface surface_;
   ClickTracker click_;
 };
 

@@ -7,22 +7,15 @@ namespace {
 
 MousePointer pointer = MousePointer::Default;
 
-Single TwipsPerPixel(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return TwipsPerPixelAt(dpi);
-}
-
 }  // namespace
 
 namespace Screen {
 
-Single TwipsPerPixelX() {
-  return TwipsPerPixel(LOGPIXELSX);
-}
-Single TwipsPerPixelY() {
-  return TwipsPerPixel(LOGPIXELSY);
+Single TwipsPerPixel(Axis axis) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, axis == Axis::X ? LOGPIXELSX : LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return TwipsPerPixelAt(dpi);
 }
 Single Width() {
   return static_cast<Single>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();

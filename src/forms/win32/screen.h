@@ -12,8 +12,13 @@ enum class MousePointer { Default, Hourglass };
 namespace Screen {
 
 // Whole numbers, the nearest to 1440 over the dots per inch (15 at 96, 8 at 192).
-Single TwipsPerPixelX();
-Single TwipsPerPixelY();
+Single TwipsPerPixel(Axis axis);
+inline Single TwipsPerPixelX() {
+  return TwipsPerPixel(Axis::X);
+}
+inline Single TwipsPerPixelY() {
+  return TwipsPerPixel(Axis::Y);
+}
 // The primary monitor, in twips.
 Single Width();
 Single Height();

@@ -12,12 +12,6 @@ void Surface::SetAutoRedraw(bool on) {
   if (!on) buffer_.reset();
 }
 
-void Surface::SetBackColor(COLORREF color) {
-  backColor_ = color;
-  buffer_.reset();
-  Invalidate();
-}
-
 void Surface::SetPicture(PicturePtr picture) {
   picture_ = std::move(picture);
   buffer_.reset();
@@ -55,16 +49,16 @@ void Surface::OnPaint(HDC target, const RECT& area) {
   FillBase(target, area);
 }
 
-void Surface::PaintWindow(HWND hwnd, const WindowlessList* overlay) {
+void Surface::PaintWindow(HWND hwnd, const WindowlessList& overlay) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
   OnPaint(dc, ps.rcPaint);
-  if (overlay != nullptr) overlay->Paint(dc, ps.rcPaint);
+  overlay.Paint(dc, ps.rcPaint);
   EndPaint(hwnd, &ps);
 }
 
-void Surface::OnSize(int width, int height) {
-  if (width == width_ && height == height_) return;
+bool Surface::OnSize(int width, int height) {
+  if (width == width_ && height == height_) return false;
   PicturePtr old = std::move(buffer_);
   width_ = width;
   height_ = height;
@@ -76,6 +70,7 @@ void Surface::OnSize(int width, int height) {
              old->dc(), 0, 0, SRCCOPY);
     }
   }
+  return true;
 }
 
 void Surface::FillBase(HDC target, const RECT& area) const {

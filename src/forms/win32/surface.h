@@ -1,7 +1,8 @@
-// The drawing surface of a form or picture box: its background colour, its picture, and the
-// switchable persistent back buffer. With the back buffer on, drawing goes to a memory bitmap
-// of the window's size that repaints the window; with it off, drawing goes straight to the
-// window and a repaint shows the background and the picture.
+// The drawing surface of a window (a form, a picture box, a user control, an image control):
+// its background colour, its picture, and the switchable persistent back buffer. With the back
+// buffer on, drawing goes to a memory bitmap of the window's size that repaints the window; with
+// it off, drawing goes straight to the window and a repaint shows the background and the
+// picture. The background colour is the one the surface was made with.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,6 @@ class Surface {
   void SetAutoRedraw(bool on);
 
   COLORREF backColor() const { return backColor_; }
-  void SetBackColor(COLORREF color);
 
   const PicturePtr& picture() const { return picture_; }
   void SetPicture(PicturePtr picture);
@@ -38,8 +38,11 @@ class Surface {
 
   void OnPaint(HDC target, const RECT& area);
   // Answers the window's WM_PAINT: the surface, then the windowless controls over it.
-  void PaintWindow(HWND hwnd, const WindowlessList* overlay = nullptr);
-  void OnSize(int width, int height);
+  void PaintWindow(HWND hwnd, const WindowlessList& overlay);
+  // The window's client area in pixels; whether that is a new size.
+  bool OnSize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
 
  private:
   void FillBase(HDC target, const RECT& area) const;

@@ -1,56 +1,35 @@
 #include "forms/win32/user_control.h"
 
-#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/same_name.h"
 #include "core/steps.h"
 #include "forms/win32/form.h"
+#include "forms/win32/pixel_buffer.h"
 #include "forms/win32/screen.h"
+#include "platform/win32/handles.h"
 
 namespace orvane::forms {
 namespace {
 
-int Round(Single value) {
-  return static_cast<int>(std::nearbyint(value));
-}
-
 // The windowless controls painted over a plain background, as 32-bit pixels row by row from the
 // top; nothing when there is no bitmap to paint on.
-std::vector<DWORD> PaintedOver(const WindowlessList& controls, int width, int height,
-                               COLORREF background) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  std::vector<DWORD> pixels;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap != nullptr) {
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(background);
-    const RECT all{0, 0, width, height};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    controls.Paint(dc, all);
-    GdiFlush();
-    const auto* first = static_cast<const DWORD*>(bits);
-    pixels.assign(first,
-                  first + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(dc);
-  return pixels;
+std::vector<std::uint32_t> PaintedOver(const WindowlessList& controls, int width, int height,
+                                       COLORREF background) {
+  PixelBuffer buffer(width, height);
+  if (!buffer.exists()) return {};
+  const RECT all{0, 0, width, height};
+  HBRUSH brush = CreateSolidBrush(background);
+  FillRect(buffer.dc(), &all, brush);
+  DeleteObject(brush);
+  controls.Paint(buffer.dc(), all);
+  return buffer.Pixels();
 }
 
 // The pixels whose colour two paintings share, as a region of runs along the rows.
-HRGN SamePixels(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width, int height) {
+HRGN SamePixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width,
+                int height) {
   const auto same = [&](std::size_t at) { return ((a[at] ^ b[at]) & 0xFFFFFF) == 0; };
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   for (int y = 0; y < height; ++y) {
@@ -85,9 +64,10 @@ void GiveWindowRegion(HWND hwnd, HRGN region) {
 }  // namespace
 
 UserControl::UserControl(Container& container, std::string name, UserControlSettings settings)
-    : Control(container, std::move(name)),
-      surface_(*this, true, settings.backColor),
-      scale_(settings.scale) {
+    : Control(container, std::move(name),
+              SurfaceSettings{
+                  .autoRedraw = true, .backColor = settings.backColor, .scale = settings.scale}),
+      Container(static_cast<SurfaceWindow&>(*this)) {
   Move(settings.left, settings.top, settings.width, settings.height);
   SetVisible(settings.visible);
 }
@@ -95,55 +75,33 @@ UserControl::UserControl(Container& container, std::string name, UserControlSett
 void UserControl::Create() {
   Creation c = ChildCreation(L"OrvaneUserControl");
   c.style |= WS_CLIPCHILDREN;
-  CreateWindowFor(c);
+  CreateSurfaceWindow(c);
   if (!exists()) return;
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  width_ = client.right;
-  height_ = client.bottom;
-  surface_.OnSize(width_, height_);
   CreateControls();
   Step([&] { OnCreated(); });
   created_ = true;
   if (!opaque_) UpdateRegion();
 }
 
+int UserControl::SidePixels(Axis axis) const {
+  if (exists()) return axis == Axis::X ? surface().width() : surface().height();
+  return container().window().ToPixels(axis == Axis::X ? Width() : Height(), axis);
+}
+
 Single UserControl::WidthTwips() const {
-  return static_cast<Single>(exists() ? width_ : container().ToPixelsX(Width())) *
-         Screen::TwipsPerPixelX();
+  return forms::FromPixels(SidePixels(Axis::X), ScaleMode::Twips, Screen::TwipsPerPixelX());
 }
 
 Single UserControl::HeightTwips() const {
-  return static_cast<Single>(exists() ? height_ : container().ToPixelsY(Height())) *
-         Screen::TwipsPerPixelY();
+  return forms::FromPixels(SidePixels(Axis::Y), ScaleMode::Twips, Screen::TwipsPerPixelY());
 }
 
 Single UserControl::ScaleWidth() const {
-  const Single pixels = WidthTwips() / Screen::TwipsPerPixelX();
-  return scale_ == ScaleMode::Pixels ? pixels : WidthTwips();
+  return FromPixels(SidePixels(Axis::X), Axis::X);
 }
 
 Single UserControl::ScaleHeight() const {
-  const Single pixels = HeightTwips() / Screen::TwipsPerPixelY();
-  return scale_ == ScaleMode::Pixels ? pixels : HeightTwips();
-}
-
-int UserControl::ToPixelsX(Single value) const {
-  return scale_ == ScaleMode::Pixels ? Round(value) : Round(value / Screen::TwipsPerPixelX());
-}
-
-int UserControl::ToPixelsY(Single value) const {
-  return scale_ == ScaleMode::Pixels ? Round(value) : Round(value / Screen::TwipsPerPixelY());
-}
-
-Single UserControl::FromPixelsX(int pixels) const {
-  const Single p = static_cast<Single>(pixels);
-  return scale_ == ScaleMode::Pixels ? p : p * Screen::TwipsPerPixelX();
-}
-
-Single UserControl::FromPixelsY(int pixels) const {
-  const Single p = static_cast<Single>(pixels);
-  return scale_ == ScaleMode::Pixels ? p : p * Screen::TwipsPerPixelY();
+  return FromPixels(SidePixels(Axis::Y), Axis::Y);
 }
 
 void UserControl::Refresh() {
@@ -158,10 +116,11 @@ void UserControl::PaintPicture(const Picture& picture, Single x, Single y, Singl
   HDC target = dc();
   if (target == nullptr) throw StepFailed{};
   // The source is measured in the same scale as the destination.
+  const PixelArea to = ToPixels(x, y, width, height);
+  const PixelArea from = ToPixels(srcX, srcY, srcWidth, srcHeight);
   SetStretchBltMode(target, COLORONCOLOR);
-  if (!StretchBlt(target, ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height),
-                  picture.dc(), ToPixelsX(srcX), ToPixelsY(srcY), ToPixelsX(srcWidth),
-                  ToPixelsY(srcHeight), SRCCOPY)) {
+  if (!StretchBlt(target, to.left, to.top, to.width, to.height, picture.dc(), from.left, from.top,
+                  from.width, from.height, SRCCOPY)) {
     throw StepFailed{};
   }
   if (exists()) InvalidateRect(hwnd(), nullptr, FALSE);
@@ -181,13 +140,15 @@ void UserControl::SetBackgroundOpaque(bool opaque) {
 // A transparent control keeps only the pixels its windowless controls draw: they are the ones
 // that come out the same when drawn over two different backgrounds.
 void UserControl::UpdateRegion() {
-  if (!exists() || width_ <= 0 || height_ <= 0) return;
-  const std::vector<DWORD> overBlack = PaintedOver(windowless(), width_, height_, RGB(0, 0, 0));
+  const int width = surface().width(), height = surface().height();
+  if (!exists() || width <= 0 || height <= 0) return;
+  const std::vector<std::uint32_t> overBlack =
+      PaintedOver(windowless(), width, height, RGB(0, 0, 0));
   if (overBlack.empty()) return;
-  const std::vector<DWORD> overWhite =
-      PaintedOver(windowless(), width_, height_, RGB(255, 255, 255));
+  const std::vector<std::uint32_t> overWhite =
+      PaintedOver(windowless(), width, height, RGB(255, 255, 255));
   if (overWhite.empty()) return;
-  GiveWindowRegion(hwnd(), SamePixels(overBlack, overWhite, width_, height_));
+  GiveWindowRegion(hwnd(), SamePixels(overBlack, overWhite, width, height));
 }
 
 Long UserControl::ParentProperty(std::string_view name) const {
@@ -197,89 +158,62 @@ Long UserControl::ParentProperty(std::string_view name) const {
   while (const auto* inner = dynamic_cast<const UserControl*>(at)) at = &inner->container();
   const auto* form = dynamic_cast<const Form*>(at);
   if (form == nullptr || !form->exists()) throw StepFailed{};
-  return form->hWnd();
+  return ToLong(form->hwnd());
 }
 
 void UserControl::PropertyChanged(const std::string& name) {
   if (onPropertyChanged) onPropertyChanged(name);
 }
 
-bool UserControl::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
-  const std::optional<MouseMessage> mouse = ReadMouseMessage(msg);
-  if (!mouse) return false;
-  const int button = mouse->button;
-  const bool down = mouse->down;
-  // A left press focuses the control first, as a click on any focusable control does.
-  if (button == kLeftButton && down && GetFocus() != hwnd()) SetFocus(hwnd());
-  // While the control itself holds the mouse, its caption does not take it.
-  if (buttonsDown_ == 0 && windowless().OnMouse(hwnd(), msg, wParam, lParam)) return true;
+void UserControl::OnSurfaceSized(bool changed) {
+  if (!created_ || !changed) return;
+  Step([&] { OnResize(); });
+  if (!opaque_) UpdateRegion();
+}
 
+LRESULT UserControl::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CAPTURECHANGED) {
+    if (reinterpret_cast<HWND>(lParam) != hwnd()) buttonsDown_ = 0;
+    return 0;
+  }
+  const std::optional<MouseMessage> mouse = ReadMouseMessage(msg);
+  if (!mouse) return 0;
   MouseEvent event;
   event.shift = ShiftOf(wParam);
-  event.x = FromPixelsX(static_cast<short>(LOWORD(lParam)));
-  event.y = FromPixelsY(static_cast<short>(HIWORD(lParam)));
+  event.x = FromPixels(static_cast<short>(LOWORD(lParam)), Axis::X);
+  event.y = FromPixels(static_cast<short>(HIWORD(lParam)), Axis::Y);
   if (msg == WM_MOUSEMOVE) {
     event.button = ButtonsHeld(wParam);
     Step([&] { OnMouseMove(event); });
-    return true;
+    return 0;
   }
-  event.button = button;
-  if (down) {
+  event.button = mouse->button;
+  if (mouse->down) {
     // The control holds the mouse from a press until every button is up.
     if (buttonsDown_ == 0) SetCapture(hwnd());
-    buttonsDown_ |= button;
+    buttonsDown_ |= mouse->button;
     Step([&] { OnMouseDown(event); });
-    return true;
+    return 0;
   }
-  buttonsDown_ &= ~button;
+  buttonsDown_ &= ~mouse->button;
   if (buttonsDown_ == 0 && GetCapture() == hwnd()) ReleaseCapture();
   Step([&] { OnMouseUp(event); });
-  return true;
+  return 0;
 }
 
 LRESULT UserControl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      surface_.PaintWindow(hwnd(), &windowless());
-      return 0;
-    case WM_SIZE: {
-      const int w = LOWORD(lParam), h = HIWORD(lParam);
-      const bool changed = w != width_ || h != height_;
-      width_ = w;
-      height_ = h;
-      surface_.OnSize(w, h);
-      if (created_ && changed) {
-        Step([&] { OnResize(); });
-        if (!opaque_) UpdateRegion();
-      }
-      return 0;
-    }
     case WM_SETFOCUS:
       Step([&] { OnGotFocus(); });
       return 0;
     case WM_KILLFOCUS:
       Step([&] { OnLostFocus(); });
       return 0;
-    case WM_SETCURSOR:
-      if (windowless().OnSetCursor(hwnd(), wParam, lParam)) return TRUE;
-      break;
-    case WM_CAPTURECHANGED:
-      windowless().OnMouse(hwnd(), msg, wParam, lParam);
-      if (reinterpret_cast<HWND>(lParam) != hwnd()) buttonsDown_ = 0;
-      return 0;
-    case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-      if (HandleMouse(msg, wParam, lParam)) return 0;
+      // A left press focuses the control first, as a click on any focusable control does, on
+      // its caption as well.
+      if (GetFocus() != hwnd()) SetFocus(hwnd());
       break;
     default:
       break;

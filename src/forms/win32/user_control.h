@@ -12,11 +12,8 @@
 
 #include "forms/win32/control.h"
 #include "forms/win32/picture.h"
-#include "forms/win32/surface.h"
 
 namespace orvane::forms {
-
-enum class ScaleMode { Twips, Pixels };
 
 struct UserControlSettings {
   Single left = 0, top = 0, width = 0, height = 0;  // in the container's scale
@@ -35,15 +32,12 @@ class UserControl : public Control, public Container {
   Single WidthTwips() const;
   Single HeightTwips() const;
 
-  ScaleMode scaleMode() const { return scale_; }
-  void SetScaleMode(ScaleMode mode) { scale_ = mode; }
   // The client area in the current scale.
   Single ScaleWidth() const;
   Single ScaleHeight() const;
 
-  HDC dc() { return surface_.dc(); }
   // Clears the back buffer to the background colour.
-  void Cls() { surface_.Clear(); }
+  void Cls() { surface().Clear(); }
   // Shows the back buffer (and the windowless controls over it) on the window now.
   void Refresh();
   // Copies a part of the picture, stretched, in the current scale (a plain source copy).
@@ -53,8 +47,8 @@ class UserControl : public Control, public Container {
   bool BackgroundOpaque() const { return opaque_; }
   void SetBackgroundOpaque(bool opaque);
 
-  // A property of the parent form, read by name at run time; only "hWnd" is known, and a form
-  // that is not there fails the step.
+  // A property of the parent form, read by name at run time; only "hWnd" is known, read as the
+  // Long that the system's procedures take, and a form that is not there fails the step.
   Long ParentProperty(std::string_view name) const;
 
   // The container's side.
@@ -62,12 +56,6 @@ class UserControl : public Control, public Container {
   void PropertyChanged(const std::string& name);
 
   // Container
-  HWND containerHwnd() const override { return hwnd(); }
-  int ToPixelsX(Single value) const override;
-  int ToPixelsY(Single value) const override;
-  Single FromPixelsX(int pixels) const override;
-  Single FromPixelsY(int pixels) const override;
-  COLORREF containerBackColor() const override { return surface_.backColor(); }
   void OnChildKey(UINT msg, WPARAM wParam, LPARAM lParam) override {
     container().OnChildKey(msg, wParam, lParam);
   }
@@ -84,17 +72,18 @@ class UserControl : public Control, public Container {
   virtual void OnMouseUp(const MouseEvent&) {}
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnSurfaceSized(bool changed) override;
+  bool HoldsMouse() const override { return buttonsDown_ != 0; }
+  LRESULT OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  bool HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+  // One side of the client area in pixels; before the window exists, as placed.
+  int SidePixels(Axis axis) const;
   void UpdateRegion();
 
-  Surface surface_;
-  ScaleMode scale_;
   bool opaque_ = true;
   bool created_ = false;
   int buttonsDown_ = 0;  // own presses, holding the mouse until released
-  int width_ = 0, height_ = 0;
 };
 
 }  // namespace orvane::forms

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include "core/numbers.h"
-
 namespace orvane::forms {
 
 // Rethrows an exception that a window procedure caught, once the dispatch has returned.
@@ -18,12 +16,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles are named by their type, in every class: hwnd() and dc() are the HWND and HDC that
-  // the toolkit's own Win32 calls take; hWnd() and hDC() are the same handles as Longs, the form
-  // in which the program's procedures pass them through the platform seam. Compound names keep
-  // the spelling of what they return (containerHwnd() an HWND, ParenthWnd() a Long).
+  // The toolkit's handles are typed (hwnd() an HWND, dc() an HDC); where the program's
+  // procedures hand one to the platform seam, they convert it there (platform/win32/handles.h).
   HWND hwnd() const { return hwnd_; }
-  Long hWnd() const { return static_cast<Long>(reinterpret_cast<INT_PTR>(hwnd_)); }
   bool exists() const { return hwnd_ != nullptr; }
 
   // Clears the handle once the window is gone, whoever destroyed it.

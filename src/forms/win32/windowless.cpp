@@ -44,12 +44,12 @@ std::optional<MouseMessage> ReadMouseMessage(UINT msg) {
 
 Windowless::Windowless(Container& container, std::string name)
     : ControlPlace(container, std::move(name)) {
-  container.windowless().Add(this);
+  container.window().windowless().Add(this);
 }
 
 Windowless::~Windowless() {
   Invalidate();
-  container().windowless().Remove(this);
+  container().window().windowless().Remove(this);
 }
 
 void Windowless::Move(Single left, Single top, Single width, Single height) {
@@ -71,13 +71,12 @@ void Windowless::SetEnabled(bool enabled) {
 }
 
 RECT Windowless::Bounds() const {
-  const int x = container().ToPixelsX(Left());
-  const int y = container().ToPixelsY(Top());
-  return RECT{x, y, x + container().ToPixelsX(Width()), y + container().ToPixelsY(Height())};
+  const PixelArea p = container().window().ToPixels(Left(), Top(), Width(), Height());
+  return RECT{p.left, p.top, p.left + p.width, p.top + p.height};
 }
 
 void Windowless::Invalidate() const {
-  HWND hwnd = container().containerHwnd();
+  HWND hwnd = container().window().hwnd();
   if (hwnd == nullptr) return;
   const RECT area = PaintArea();
   InvalidateRect(hwnd, &area, FALSE);
@@ -134,11 +133,11 @@ bool WindowlessList::OnMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   const bool down = mouse->down;
 
   const RECT bounds = target->Bounds();
-  Container& container = target->container();
+  const SurfaceWindow& surface = target->container().window();
   MouseEvent event;
   event.shift = ShiftOf(wParam);
-  event.x = container.FromPixelsX(at.x - bounds.left);
-  event.y = container.FromPixelsY(at.y - bounds.top);
+  event.x = surface.FromPixels(at.x - bounds.left, Axis::X);
+  event.y = surface.FromPixels(at.y - bounds.top, Axis::Y);
 
   if (msg == WM_MOUSEMOVE) {
     event.button = ButtonsHeld(wParam);

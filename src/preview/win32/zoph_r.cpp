@@ -32,7 +32,7 @@ void Zoph_R::SetUp(std::u16string_view handleText) {
 }
 
 void Zoph_R::OnUnload() {
-  Api().PostMessageA(hWnd(), kWmClose, 0, 0);
+  Api().PostMessageA(ToLong(hwnd()), kWmClose, 0, 0);
 }
 
 void Zoph_R::WatchHost(Long host) {

@@ -7,6 +7,7 @@
 #include "forms/win32/form.h"
 #include "forms/win32/image.h"
 #include "forms/win32/timer.h"
+#include "platform/win32/handles.h"
 #include "preview/preview_pane.h"
 
 namespace orvane::preview {
@@ -27,7 +28,7 @@ class Zoph_R final : private PreviewForm, public forms::Form {
   // PreviewForm: the form's own load, handle, place, size and showing, as the set-up asks for
   // them.
   void Load() override { Form::Load(); }
-  Long hWnd() const override { return Form::hWnd(); }
+  Long WindowHandle() const override { return ToLong(hwnd()); }
   void SetLeft(Single twips) override { Form::SetLeft(twips); }
   void SetTop(Single twips) override { Form::SetTop(twips); }
   void SetWidth(Single twips) override { Form::SetWidth(twips); }

@@ -82,7 +82,7 @@ void Zoph_S::ShowSnapshot() {
   Step([&] { desktop = Api().GetDesktopWindow(); });
   Step([&] { desktopDc = Api().GetDC(desktop); });
   Step([&] {
-    const Long master = Master.hDC();
+    const Long master = ToLong(Master.dc());
     Api().BitBlt(master, 0, 0, storm_.ScreenW, storm_.ScreenH, desktopDc, cornerX, cornerY,
                  kSrcCopy);
   });
@@ -125,14 +125,14 @@ void Zoph_S::StormPass() {
 
 // The device contexts are read afresh for every copy, the destination's first.
 void Zoph_S::Draw(const SnapshotCopy& copy) {
-  const Long destination = Display.hDC();
-  const Long source = Master.hDC();
+  const Long destination = ToLong(Display.dc());
+  const Long source = ToLong(Master.dc());
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
 }
 
 void Zoph_S::Draw(const BlockCopy& copy) {
-  const Long destination = Display.hDC();
-  const Long source = Display.hDC();
+  const Long destination = ToLong(Display.dc());
+  const Long source = ToLong(Display.dc());
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, copy.srcX, copy.srcY,
                kSrcCopy);
 }

@@ -6,6 +6,7 @@
 
 #include "forms/win32/form.h"
 #include "forms/win32/picture_box.h"
+#include "platform/win32/handles.h"
 #include "saver/end_saver.h"
 #include "saver/storm.h"
 
@@ -29,7 +30,7 @@ class Zoph_S : public forms::Form, private LeavingForm {
   const Storm& storm() const { return storm_; }
 
   // The form's window handle, as leaving the saver hands it on.
-  Long hWnd() const override { return Form::hWnd(); }
+  Long WindowHandle() const override { return ToLong(hwnd()); }
 
  protected:
   // Load handler: snapshot, show, then the storm, which does not return while the saver runs.

@@ -7,6 +7,7 @@
 #include "forms/win32/process.h"
 #include "forms/win32/screen.h"
 #include "platform/platform.h"
+#include "platform/win32/handles.h"
 #include "resources/resource_ids.h"
 #include "settings/dialog_position.h"
 #include "settings/shading.h"
@@ -117,13 +118,13 @@ void Zoph_P::OnLoad() {
   Step([&] { InitButtons(*this, True, True); });
   Step([&] { Timer1.SetEnabled(true); });
   Step([&] { TakeZoomOrigin(); });
-  Step([&] { Zoph_B::ZoomOpen(hWnd()); });
+  Step([&] { Zoph_B::ZoomOpen(ToLong(hwnd())); });
   Step([&] { forms::Screen::SetMousePointer(forms::MousePointer::Default); });
 }
 
 void Zoph_P::OnUnload() {
   demo.Running = False;
-  Zoph_B::ZoomClose(hWnd());
+  Zoph_B::ZoomClose(ToLong(hwnd()));
 }
 
 void Zoph_P::OnResize() {
@@ -144,7 +145,7 @@ void Zoph_P::Cmd_Can_Click() {
 void Zoph_P::lbl_URL_Click() {
   forms::Screen::SetMousePointer(forms::MousePointer::Hourglass);
   const std::string address = AnsiText(lbl_URL.Caption());
-  Api().ShellExecuteA(hWnd(), "open", address.c_str(), "", "", kSwShowNormal);
+  Api().ShellExecuteA(ToLong(hwnd()), "open", address.c_str(), "", "", kSwShowNormal);
   forms::Screen::SetMousePointer(forms::MousePointer::Default);
 }
 
@@ -157,8 +158,8 @@ void Zoph_P::Timer1_Timer() {
     PickBlock(demo, Display.Width(), Display.Height());
     Step([&] {
       const BlockCopy block = PickedCopy(demo);
-      Api().BitBlt(Display.hDC(), block.x, block.y, block.width, block.height, Display.hDC(),
-                   block.srcX, block.srcY, kSrcCopy);
+      Api().BitBlt(ToLong(Display.dc()), block.x, block.y, block.width, block.height,
+                   ToLong(Display.dc()), block.srcX, block.srcY, kSrcCopy);
     });
     forms::Process::DoEvents();
   }

@@ -11,6 +11,7 @@
 #include "forms/win32/form.h"
 #include "forms/win32/picture.h"
 #include "forms/win32/process.h"
+#include "handle_number.h"
 #include "preview/win32/zoph_r.h"
 #include "pump.h"
 #include "resources/resource_ids.h"
@@ -189,7 +190,7 @@ TEST_F(PreviewPane, ShowsThePictureAtItsNaturalSizeFromTheTopLeftOnBlack) {
 TEST_F(PreviewPane, UnloadsWhenTheHostIsDestroyedAndLeavesNoForm) {
   HWND pane = ShowIn(152, 112);
   ASSERT_NE(pane, nullptr);
-  const Long paneHandle = static_cast<Long>(reinterpret_cast<INT_PTR>(pane));
+  const std::string paneHandle = testing::HandleNumber(pane);
   ASSERT_EQ(forms::Form::LoadedCount(), 1);
   {
     ScopedPlatform use(recorder_);
@@ -200,7 +201,7 @@ TEST_F(PreviewPane, UnloadsWhenTheHostIsDestroyedAndLeavesNoForm) {
   EXPECT_FALSE(IsWindow(pane));
   EXPECT_EQ(forms::Form::LoadedCount(), 0);
   EXPECT_EQ(recorder_.CallsTo("PostMessageA"),
-            std::vector<std::string>{"PostMessageA(" + std::to_string(paneHandle) + ", 16, 0, 0)"});
+            std::vector<std::string>{"PostMessageA(" + paneHandle + ", 16, 0, 0)"});
 }
 
 TEST_F(PreviewPane, UnloadsWhenTheHostClosesIt) {
@@ -232,8 +233,7 @@ TEST_F(PreviewPane, TheMessageLoopEndsOnceThePaneIsGone) {
 TEST_F(PreviewPane, UnloadsWhenItsHostIsGoneWithoutAWord) {
   HWND pane = ShowIn(152, 112);
   ASSERT_NE(pane, nullptr);
-  const std::string lookForHost =
-      "IsWindow(" + std::to_string(reinterpret_cast<UINT_PTR>(host_)) + ")";
+  const std::string lookForHost = "IsWindow(" + testing::HandleNumber(host_) + ")";
   recorder_.calls.clear();
   Pump(2100);
   const std::size_t looks = recorder_.CallsTo(lookForHost).size();

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "handle_number.h"
 #include "program/main.h"
 #include "program/win32/modes.h"
 #include "saver_support.h"
@@ -60,7 +62,9 @@ class SaverForm : public ::testing::Test {
     testing::Pump(20);
   }
 
+  // A new saver form, loaded; the one before unloaded first if it is still there.
   testing::TestSaver& Load(std::u16string commandText = u"") {
+    if (saver_ != nullptr && saver_->loaded()) saver_->Unload();
     saver_ = std::make_unique<testing::TestSaver>();
     saver_->commandText = std::move(commandText);
     saver_->Load();
@@ -73,6 +77,31 @@ class SaverForm : public ::testing::Test {
     platform_.cursorCount = -1;
     Zoph_B::CursorCount = -1;
     return Load(u"/s");
+  }
+
+  // The same, the storm started from the fixed seed: passes run from here.
+  testing::TestSaver& StartInSaverMode() {
+    testing::TestSaver& s = LoadInSaverMode();
+    if (!useRandom_) useRandom_.emplace(random_);
+    s.StartStorm();
+    return s;
+  }
+
+  // A refused password: asked once, over the saver's window that owns it; the cursor hidden
+  // again, nothing given back, and the storm going on in its window.
+  void ExpectRefusedAndGoingOn(HWND hwnd) {
+    EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
+              std::vector<std::string>{"VerifyScreenSavePwd(" + testing::HandleNumber(hwnd) + ")"});
+    EXPECT_EQ(platform_.CallsTo("ShowCursor"),
+              (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
+    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+    EXPECT_EQ(saver_->storm().Running, True);
+    EXPECT_TRUE(saver_->loaded());
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), hwnd);
+    const int passes = saver_->storm().PassCount;
+    EXPECT_FALSE(PassesEnd(10));
+    EXPECT_EQ(saver_->storm().PassCount, passes + 10);  // the storm goes on
   }
 
   // Left as in the saver mode on the NT family: the system keys, the cursor and screen saving
@@ -105,6 +134,8 @@ class SaverForm : public ::testing::Test {
 
   DrawingPlatform platform_;
   ScopedPlatform usePlatform_{platform_};
+  testing::FixedSeedRandom random_;
+  std::optional<ScopedRandom> useRandom_;
   std::unique_ptr<testing::TestSaver> saver_;
 };
 
@@ -170,7 +201,7 @@ TEST_F(SaverForm, TakesOneSnapshotOfTheDesktopBeforeItIsShown) {
   ASSERT_EQ(releases[0].rfind(prefix, 0), 0u);
   const std::string desktopDc =
       releases[0].substr(prefix.size(), releases[0].size() - prefix.size() - 1);
-  EXPECT_EQ(blits[0], "BitBlt(" + std::to_string(s.Master.hDC()) + ", 0, 0, " +
+  EXPECT_EQ(blits[0], "BitBlt(" + testing::HandleNumber(s.Master.dc()) + ", 0, 0, " +
                           std::to_string(width) + ", " + std::to_string(height) + ", " + desktopDc +
                           ", 0, 0, 13369376)");
   EXPECT_FALSE(visibleDuringCopy);
@@ -252,17 +283,10 @@ TEST_F(SaverForm, InTheSaverModeTheWayOutGivesTheCursorAndKeysBack) {
                         {true, 0, false, {"ShowCursor(-1)", "ShowCursor(0)"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.nineX) + " " + std::to_string(c.answer));
-    platform_.calls.clear();
     platform_.nineX = c.nineX;
     platform_.passwordAnswer = c.answer;
-    platform_.cursorCount = -1;
-    Zoph_B::CursorCount = -1;                                     // as Main leaves it
-    if (saver_ != nullptr && saver_->loaded()) saver_->Unload();  // after a refusal
-    testing::TestSaver& s = Load(u"/s");
-    testing::FixedSeedRandom rng;
-    ScopedRandom use(rng);
-    s.StartStorm();
-    const Long owner = s.hWnd();
+    testing::TestSaver& s = StartInSaverMode();
+    const std::string owner = testing::HandleNumber(s.hwnd());
     PostMessageW(s.hwnd(), WM_KEYDOWN, VK_SHIFT, 1);
     EXPECT_EQ(PassesEnd(20), c.ends);
     EXPECT_EQ(platform_.CallsTo("ShowCursor"), c.cursor);
@@ -270,7 +294,7 @@ TEST_F(SaverForm, InTheSaverModeTheWayOutGivesTheCursorAndKeysBack) {
     if (c.nineX) {
       // The password dialog is owned by the saver's window.
       EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
-                std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(owner) + ")"});
+                std::vector<std::string>{"VerifyScreenSavePwd(" + owner + ")"});
     }
     EXPECT_EQ(s.storm().Running, c.ends ? False : True);
   }
@@ -312,10 +336,7 @@ bool RequestEnds(HWND hwnd, const CloseRequest& request, SaverFormPasses passes,
 TEST_F(SaverForm, EveryCloseRequestLeavesTheSaverAtOnce) {
   for (const CloseRequest& request : kCloseRequests) {
     SCOPED_TRACE(request.name);
-    testing::TestSaver& s = LoadInSaverMode();
-    testing::FixedSeedRandom rng;
-    ScopedRandom use(rng);
-    s.StartStorm();
+    testing::TestSaver& s = StartInSaverMode();
     HWND hwnd = s.hwnd();
     EXPECT_TRUE(RequestEnds(hwnd, request, Passes()));
     ExpectLeftWithoutAPassword(hwnd);
@@ -327,12 +348,8 @@ TEST_F(SaverForm, EveryCloseRequestLeavesTheSaverAtOnce) {
 TEST_F(SaverForm, OnTheNineXFamilyACloseRequestAsksForThePasswordFirst) {
   platform_.nineX = true;
   platform_.passwordAnswer = 0;
-  testing::TestSaver& s = LoadInSaverMode();
-  testing::FixedSeedRandom rng;
-  ScopedRandom use(rng);
-  s.StartStorm();
+  testing::TestSaver& s = StartInSaverMode();
   HWND hwnd = s.hwnd();
-  const Long owner = s.hWnd();
   for (const CloseRequest& request : kCloseRequests) {
     SCOPED_TRACE(request.name);
     platform_.calls.clear();
@@ -341,18 +358,7 @@ TEST_F(SaverForm, OnTheNineXFamilyACloseRequestAsksForThePasswordFirst) {
     if (request.msg == WM_QUERYENDSESSION) {
       EXPECT_EQ(answer, FALSE);  // the session may not end
     }
-    EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
-              std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(owner) + ")"});
-    EXPECT_EQ(platform_.CallsTo("ShowCursor"),
-              (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
-    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
-    EXPECT_EQ(s.storm().Running, True);
-    EXPECT_TRUE(s.loaded());
-    EXPECT_TRUE(IsWindowVisible(hwnd));
-    EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), hwnd);
-    const int passes = s.storm().PassCount;
-    EXPECT_FALSE(PassesEnd(10));
-    EXPECT_EQ(s.storm().PassCount, passes + 10);  // the storm goes on
+    ExpectRefusedAndGoingOn(hwnd);
   }
 
   platform_.calls.clear();
@@ -372,10 +378,7 @@ TEST_F(SaverForm, OnTheNineXFamilyACloseRequestAsksForThePasswordFirst) {
 TEST_F(SaverForm, HiddenOrMinimisedItEnds) {
   for (const int how : {SW_HIDE, SW_MINIMIZE, SW_SHOWMINNOACTIVE}) {
     SCOPED_TRACE(how);
-    testing::TestSaver& s = LoadInSaverMode();
-    testing::FixedSeedRandom rng;
-    ScopedRandom use(rng);
-    s.StartStorm();
+    testing::TestSaver& s = StartInSaverMode();
     HWND hwnd = s.hwnd();
     ShowWindow(hwnd, how);
     EXPECT_TRUE(PassesEnd(20));
@@ -391,11 +394,7 @@ TEST_F(SaverForm, OnTheNineXFamilyHiddenItAsksInSightAndARefusalKeepsTheStormInV
   platform_.passwordAnswer = 0;
   for (const int how : {SW_HIDE, SW_MINIMIZE}) {
     SCOPED_TRACE(how);
-    if (saver_ != nullptr && saver_->loaded()) saver_->Unload();
-    testing::TestSaver& s = LoadInSaverMode();
-    testing::FixedSeedRandom rng;
-    ScopedRandom use(rng);
-    s.StartStorm();
+    testing::TestSaver& s = StartInSaverMode();
     HWND hwnd = s.hwnd();
     bool inSightWhileAsked = false;
     platform_.whilePasswordAsked = [&] {
@@ -404,23 +403,14 @@ TEST_F(SaverForm, OnTheNineXFamilyHiddenItAsksInSightAndARefusalKeepsTheStormInV
     ShowWindow(hwnd, how);
     EXPECT_FALSE(PassesEnd(20));
     platform_.whilePasswordAsked = [] {};
-    EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
-              std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(s.hWnd()) + ")"});
     EXPECT_TRUE(inSightWhileAsked);
-    EXPECT_EQ(platform_.CallsTo("ShowCursor"),
-              (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
-    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
-    EXPECT_TRUE(IsWindowVisible(hwnd));
     EXPECT_FALSE(IsIconic(hwnd));
     EXPECT_EQ(GetForegroundWindow(), hwnd);
     RECT r{};
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.right - r.left, s.storm().ScreenW);
     EXPECT_EQ(r.bottom - r.top, s.storm().ScreenH);
-    EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), hwnd);
-    const int passes = s.storm().PassCount;
-    EXPECT_FALSE(PassesEnd(10));
-    EXPECT_EQ(s.storm().PassCount, passes + 10);
+    ExpectRefusedAndGoingOn(hwnd);
     EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd").size(), 1u);  // asked once per hiding
   }
 }
@@ -429,10 +419,7 @@ TEST_F(SaverForm, OnTheNineXFamilyHiddenItAsksInSightAndARefusalKeepsTheStormInV
 // key would end it. The desktop's window, another process's, stands for the other program's; the
 // saver's own windows taking activation are no such loss.
 TEST_F(SaverForm, LosingActivationToAnotherProgramEndsIt) {
-  testing::TestSaver& s = LoadInSaverMode();
-  testing::FixedSeedRandom rng;
-  ScopedRandom use(rng);
-  s.StartStorm();
+  testing::TestSaver& s = StartInSaverMode();
   HWND hwnd = s.hwnd();
   ASSERT_EQ(GetActiveWindow(), hwnd) << "the saver had activation";
 
@@ -454,10 +441,7 @@ TEST_F(SaverForm, LosingActivationToAnotherProgramEndsIt) {
 TEST_F(SaverForm, OnTheNineXFamilyLosingActivationAsksOnceAndARefusalLeavesItActive) {
   platform_.nineX = true;
   platform_.passwordAnswer = 0;
-  testing::TestSaver& s = LoadInSaverMode();
-  testing::FixedSeedRandom rng;
-  ScopedRandom use(rng);
-  s.StartStorm();
+  testing::TestSaver& s = StartInSaverMode();
   HWND hwnd = s.hwnd();
   platform_.whilePasswordAsked = [&] {
     HWND dialog = CreateWindowExW(0, L"STATIC", L"password", WS_POPUP | WS_VISIBLE, 300, 200, 200,
@@ -470,16 +454,9 @@ TEST_F(SaverForm, OnTheNineXFamilyLosingActivationAsksOnceAndARefusalLeavesItAct
   SetForegroundWindow(GetDesktopWindow());
   EXPECT_FALSE(PassesEnd(20));
   platform_.whilePasswordAsked = [] {};
-  EXPECT_EQ(platform_.CallsTo("VerifyScreenSavePwd"),
-            std::vector<std::string>{"VerifyScreenSavePwd(" + std::to_string(s.hWnd()) + ")"});
-  EXPECT_EQ(platform_.CallsTo("ShowCursor"),
-            (std::vector<std::string>{"ShowCursor(-1)", "ShowCursor(0)"}));
-  EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
   EXPECT_EQ(GetForegroundWindow(), hwnd);
   EXPECT_EQ(GetActiveWindow(), hwnd);
-  const int passes = s.storm().PassCount;
-  EXPECT_FALSE(PassesEnd(10));
-  EXPECT_EQ(s.storm().PassCount, passes + 10);
+  ExpectRefusedAndGoingOn(hwnd);
 
   platform_.passwordAnswer = 1;
   SetForegroundWindow(GetDesktopWindow());
@@ -496,10 +473,7 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
   for (bool nineX : {false, true}) {
     SCOPED_TRACE(nineX ? "95/98/Me" : "NT");
     platform_.nineX = nineX;
-    testing::TestSaver& s = LoadInSaverMode();
-    testing::FixedSeedRandom rng;
-    ScopedRandom use(rng);
-    s.StartStorm();
+    testing::TestSaver& s = StartInSaverMode();
     HWND hwnd = s.hwnd();
     HWND owner = GetWindow(hwnd, GW_OWNER);
     ASSERT_NE(owner, nullptr);

@@ -77,10 +77,11 @@ class FixedSeedRandom final : public RandomSource {
 // Every pixel a different-looking colour, so that any copy shifted by a pixel shows.
 inline void FillNoise(HDC target, int width, int height, std::uint32_t seed) {
   MemorySurface noise(width, height);
+  std::uint32_t* bits = noise.bits();
   std::uint32_t state = seed;
   for (int i = 0; i < width * height; ++i) {
     state = state * 1664525u + 1013904223u;
-    noise.bits()[i] = state >> 8;
+    bits[i] = state >> 8;
   }
   BitBlt(target, 0, 0, width, height, noise.dc(), 0, 0, SRCCOPY);
   GdiFlush();

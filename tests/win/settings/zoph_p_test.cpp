@@ -14,6 +14,7 @@
 #include "core/steps.h"
 #include "forms/win32/process.h"
 #include "forms/win32/screen.h"
+#include "handle_number.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
 #include "settings/dialog_position.h"
@@ -236,7 +237,7 @@ TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
 
   EXPECT_EQ(Zoph_B::ZoomOriginX, 100);
   EXPECT_EQ(Zoph_B::ZoomOriginY, 200);
-  const std::string hwnd = std::to_string(form->hWnd());
+  const std::string hwnd = testing::HandleNumber(form->hwnd());
   const std::string rect = "(" + std::to_string(window.left) + " " + std::to_string(window.top) +
                            " " + std::to_string(window.right) + " " +
                            std::to_string(window.bottom) + ")";
@@ -537,7 +538,7 @@ TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   };
   ASSERT_TRUE(showsHand());
   ClickAt(form->hwnd(), onLink.x, onLink.y);
-  const std::string hwnd = std::to_string(form->hWnd());
+  const std::string hwnd = testing::HandleNumber(form->hwnd());
   EXPECT_EQ(platform.CallsTo("ShellExecuteA"),
             std::vector<std::string>{"ShellExecuteA(" + hwnd +
                                      ", open, http://www.example.com/telvik/, , , 1)"});

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/win32/pixel_buffer.h"
+
 namespace orvane::testing {
 
 struct Pixels {
@@ -18,55 +20,35 @@ struct Pixels {
   friend bool operator==(const Pixels&, const Pixels&) = default;
 };
 
-// A memory device context over a top-down 32-bit DIB section; its bits are 0x00RRGGBB.
+// A memory device context over a top-down 32-bit DIB section (the toolkit's pixel buffer); its
+// bits are 0x00RRGGBB, read and written here as COLORREF values.
 class MemorySurface {
  public:
-  MemorySurface(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                            nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, dib_);
-  }
-  ~MemorySurface() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(dib_);
-  }
-  MemorySurface(const MemorySurface&) = delete;
-  MemorySurface& operator=(const MemorySurface&) = delete;
+  MemorySurface(int width, int height) : buffer_(width, height) {}
 
-  HDC dc() const { return dc_; }
-  std::uint32_t* bits() { return bits_; }
+  HDC dc() const { return buffer_.dc(); }
+  std::uint32_t* bits() const { return buffer_.bits(); }
 
   Pixels Read() const {
-    GdiFlush();
-    Pixels p{width_, height_, {}};
-    p.values.reserve(static_cast<std::size_t>(width_) * height_);
-    for (int i = 0; i < width_ * height_; ++i) {
-      const std::uint32_t q = bits_[i];
+    const std::uint32_t* bits = buffer_.bits();
+    Pixels p{buffer_.width(), buffer_.height(), {}};
+    p.values.reserve(static_cast<std::size_t>(p.width) * p.height);
+    for (int i = 0; i < p.width * p.height; ++i) {
+      const std::uint32_t q = bits[i];
       p.values.push_back(RGB((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));
     }
     return p;
   }
   void Write(const Pixels& p) {
-    for (int i = 0; i < width_ * height_; ++i) {
+    std::uint32_t* bits = buffer_.bits();
+    for (int i = 0; i < p.width * p.height; ++i) {
       const COLORREF c = p.values[static_cast<std::size_t>(i)];
-      bits_[i] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+      bits[i] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     }
   }
 
  private:
-  int width_, height_;
-  HBITMAP dib_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  forms::PixelBuffer buffer_;
 };
 
 inline Pixels ReadDc(HDC source, int left, int top, int width, int height) {
