@@ -6,18 +6,14 @@
 
 #include "forms/win32/form.h"
 #include "forms/win32/process.h"
+#include "test_form.h"
 
 namespace orvane::forms {
 namespace {
 
 class WatchedForm final : public Form {
  public:
-  WatchedForm()
-      : Form(FormSettings{.caption = L"sight test",
-                          .left = 1500,
-                          .top = 1500,
-                          .clientWidth = 100 * 15,
-                          .clientHeight = 100 * 15}) {}
+  WatchedForm() : Form(testing::PlainForm(L"sight test", 100, 100)) {}
   int hidden = 0;
 
  protected:

@@ -1,8 +1,10 @@
-// The timers of a form and of the user controls on it belong to the form: whichever way the form
-// unloads, none of them ticks after it.
+// Timers: they tick without a window of their own, never inside their own handler, and stop when
+// disabled; those of a form and of the user controls on it belong to the form: whichever way the
+// form unloads, none of them ticks after it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +13,8 @@
 #include "forms/win32/process.h"
 #include "forms/win32/timer.h"
 #include "forms/win32/user_control.h"
+#include "pump.h"
+#include "test_form.h"
 
 namespace orvane::forms {
 namespace {
@@ -19,12 +23,7 @@ constexpr unsigned kTickMs = 10;
 
 class TimedForm final : public Form {
  public:
-  TimedForm()
-      : Form(FormSettings{.caption = L"timer test",
-                          .left = 1500,
-                          .top = 1500,
-                          .clientWidth = 100 * 15,
-                          .clientHeight = 100 * 15}) {
+  TimedForm() : Form(testing::PlainForm(L"timer test", 100, 100)) {
     own.onTick = [this] { ++ownTicks; };
     inner.onTick = [this] { ++innerTicks; };
   }
@@ -81,6 +80,38 @@ INSTANTIATE_TEST_SUITE_P(
                       // As the preview's host does: the window destroyed from outside.
                       UnloadCase{"WindowDestroyed", [](TimedForm& f) { DestroyWindow(f.hwnd()); }}),
     [](const ::testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.name); });
+
+TEST(Timer, TicksWithoutAWindowAndStopsWhenDisabled) {
+  Timer timer(30, true);
+  int ticks = 0;
+  timer.onTick = [&] { ++ticks; };
+  testing::Pump(400);
+  EXPECT_GE(ticks, 3);
+  timer.SetEnabled(false);
+  const int stopped = ticks;
+  testing::Pump(150);
+  EXPECT_EQ(ticks, stopped);
+  timer.SetInterval(20);  // a new interval does not enable it
+  testing::Pump(100);
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timer, DoesNotReenterItsOwnHandler) {
+  Timer timer(10, true);
+  Timer other(10, true);
+  int depth = 0, deepest = 0, ticks = 0, otherTicks = 0;
+  other.onTick = [&] { ++otherTicks; };
+  timer.onTick = [&] {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks == 1) testing::Pump(200);  // a loop inside the tick, as the dialog's demo runs
+    --depth;
+  };
+  testing::Pump(300);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GE(otherTicks, 5) << "other timers tick inside the loop";
+}
 
 }  // namespace
 }  // namespace orvane::forms

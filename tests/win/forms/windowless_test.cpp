@@ -1,17 +1,19 @@
-// Labels, fonts and timers on a real form: painted over the form's back buffer, given the
-// form's mouse first, ticking without a window of their own.
+// Labels, line shapes and fonts on a real form: painted over the form's back buffer, given the
+// form's mouse first.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/win32/form.h"
 #include "forms/win32/label.h"
 #include "forms/win32/line.h"
 #include "forms/win32/process.h"
-#include "forms/win32/timer.h"
 #include "pump.h"
 #include "screen_pixels.h"
+#include "test_form.h"
 
 namespace orvane::forms {
 namespace {
@@ -25,13 +27,7 @@ constexpr COLORREF kBack = RGB(200, 0, 0);
 
 class TestForm final : public Form {
  public:
-  TestForm()
-      : Form(FormSettings{.caption = L"windowless test",
-                          .backColor = kBack,
-                          .left = 1500,
-                          .top = 1500,
-                          .clientWidth = 300 * 15,
-                          .clientHeight = 200 * 15}) {}
+  TestForm() : Form(testing::PlainForm(L"windowless test", 300, 200, kBack)) {}
   int clicks = 0;
 
  protected:
@@ -54,17 +50,23 @@ int CountIn(const Pixels& c, const RECT& r, COLORREF color) {
 
 const Font kGothic{.name = kGothicFontName, .size = 9.75f, .charset = 128};
 
+// A transparent caption in the dialog's face, at a place in the form's pixels.
+LabelSettings GothicCaption(Single left, Single top, Single width, Single height,
+                            std::wstring caption) {
+  return LabelSettings{.left = left,
+                       .top = top,
+                       .width = width,
+                       .height = height,
+                       .caption = std::move(caption),
+                       .font = kGothic,
+                       .transparent = true};
+}
+
 TEST(Windowless, TransparentLabelShowsTheBackBufferAroundItsText) {
   TestForm form;
-  Label label(form, "lbl",
-              LabelSettings{.left = 20,
-                            .top = 20,
-                            .width = 200,
-                            .height = 30,
-                            .caption = L"Designed by Telvik",
-                            .foreColor = RGB(255, 255, 255),
-                            .font = kGothic,
-                            .transparent = true});
+  LabelSettings white = GothicCaption(20, 20, 200, 30, L"Designed by Telvik");
+  white.foreColor = RGB(255, 255, 255);
+  Label label(form, "lbl", white);
   Label opaque(form, "box",
                LabelSettings{.left = 20,
                              .top = 100,
@@ -86,14 +88,10 @@ TEST(Windowless, TransparentLabelShowsTheBackBufferAroundItsText) {
 
 TEST(Windowless, AutoSizedLabelFitsItsText) {
   TestForm form;
-  Label label(form, "lbl",
-              LabelSettings{.left = 10,
-                            .top = 10,
-                            .width = 3,
-                            .height = 3,
-                            .caption = L"http://example.invalid/",
-                            .font = kGothic,
-                            .autoSize = true});
+  LabelSettings fitted = GothicCaption(10, 10, 3, 3, L"http://example.invalid/");
+  fitted.transparent = false;
+  fitted.autoSize = true;
+  Label label(form, "lbl", fitted);
   EXPECT_GT(label.Width(), 60);
   EXPECT_GE(label.Height(), 12);
   EXPECT_LE(label.Height(), 20);
@@ -166,14 +164,7 @@ TEST(Windowless, LabelTakesTheFormsMouseAndShowsItsCursor) {
 
 TEST(Windowless, DisabledLabelIsGreyed) {
   TestForm form;
-  Label label(form, "lbl",
-              LabelSettings{.left = 20,
-                            .top = 20,
-                            .width = 200,
-                            .height = 30,
-                            .caption = L"Exit Exit Exit",
-                            .font = kGothic,
-                            .transparent = true});
+  Label label(form, "lbl", GothicCaption(20, 20, 200, 30, L"Exit Exit Exit"));
   form.Show();
   const RECT text{20, 20, 220, 50};
   EXPECT_GT(CountIn(Grab(form.hwnd()), text, RGB(0, 0, 0)), 20);
@@ -196,38 +187,6 @@ TEST(Windowless, HiddenInvertingLineLeavesNoTrace) {
   const Pixels hidden = Grab(form.hwnd());
   EXPECT_EQ(CountIn(hidden, RECT{10, 150, 201, 151}, kBack), 191);
   form.Unload();
-}
-
-TEST(Timer, TicksWithoutAWindowAndStopsWhenDisabled) {
-  Timer timer(30, true);
-  int ticks = 0;
-  timer.onTick = [&] { ++ticks; };
-  Pump(400);
-  EXPECT_GE(ticks, 3);
-  timer.SetEnabled(false);
-  const int stopped = ticks;
-  Pump(150);
-  EXPECT_EQ(ticks, stopped);
-  timer.SetInterval(20);  // a new interval does not enable it
-  Pump(100);
-  EXPECT_EQ(ticks, stopped);
-}
-
-TEST(Timer, DoesNotReenterItsOwnHandler) {
-  Timer timer(10, true);
-  Timer other(10, true);
-  int depth = 0, deepest = 0, ticks = 0, otherTicks = 0;
-  other.onTick = [&] { ++otherTicks; };
-  timer.onTick = [&] {
-    ++ticks;
-    ++depth;
-    deepest = std::max(deepest, depth);
-    if (ticks == 1) Pump(200);  // a loop inside the tick, as the dialog's demo runs
-    --depth;
-  };
-  Pump(300);
-  EXPECT_EQ(deepest, 1);
-  EXPECT_GE(otherTicks, 5) << "other timers tick inside the loop";
 }
 
 TEST(Font, GothicFaceAtNinePointSevenFiveIsThirteenPixelsHigh) {
