@@ -1,8 +1,11 @@
-// What both benchmarks measure with: a stopwatch and the median of repeated runs.
+// What the benchmarks measure with: a stopwatch, the median and middle half of repeated runs,
+// and how many runs to make.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace orvane::bench {
@@ -18,6 +21,28 @@ inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Spread {
+  double median = 0, low = 0, high = 0;  // the middle half lies between low and high
+};
+
+inline Spread SpreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  return {Median(values), values[values.size() / 4], values[values.size() * 3 / 4]};
+}
+
+// ORVANE_BENCH_QUICK=1, as make test runs the benchmarks: a few runs of each, so that every
+// figure and ratio is still printed, only with a wider spread.
+inline bool Quick() {
+  const char* quick = std::getenv("ORVANE_BENCH_QUICK");
+  return quick != nullptr && std::string_view(quick) != "" && std::string_view(quick) != "0";
+}
+
+// How many runs to make: full, or quick ones in a quick run.
+inline int Runs(int full, int quick) {
+  return Quick() ? quick : full;
 }
 
 }  // namespace orvane::bench

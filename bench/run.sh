@@ -4,13 +4,15 @@
 # primary, 800x600 right of it), where only the other processes' figures are taken.
 #
 #   bench/run.sh [BUILD_DIR]     default build/win64 (needs Orvane.scr and bench/*.exe built)
+#
+# With ORVANE_BENCH_QUICK=1, as make test runs it, fewer runs of each.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC1091
+. "$here/built.sh"
 build=$(cd "${1:-$here/../build/win64}" && pwd)
-for f in "$build/Orvane.scr" "$build/bench/saver_bench.exe" "$build/bench/bare_blit.exe"; do
-  [ -f "$f" ] || { echo "missing $f: build the target first" >&2; exit 2; }
-done
+need "the target" "$build/Orvane.scr" "$build/bench/saver_bench.exe" "$build/bench/bare_blit.exe"
 
 awk -v size="$(stat -c %s "$build/Orvane.scr")" 'BEGIN {
   printf "Orvane.scr size                     %10d bytes   (%.1f KiB of 256 KiB)\n", size, size / 1024 }'

@@ -7,7 +7,7 @@
 // MONITORS is how many monitors the display was set up with: the benchmark ends with exit code 3
 // if the system reports another number. With more than one it measures the other processes only
 // (key press to end, start to painted). It prints measurements and ratios; it asserts nothing
-// else.
+// else. With ORVANE_BENCH_QUICK=1 it makes fewer runs of each.
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
@@ -24,7 +24,7 @@
 #include "measure.h"
 #include "platform/platform.h"
 #include "platform/win32/platform_win32.h"
-#include "saver/storm.h"
+#include "storm_figures.h"
 #include "test_saver.h"
 #include "wine_host.h"
 
@@ -43,15 +43,8 @@ double StormRate(testing::TestSaver& form, int passes) {
 // Whole cycles: scatter, sweep, the pause, again; returns passes per second.
 double CycleRate(testing::TestSaver& form, int cycles) {
   form.StartStorm();
-  int passes = 0;
-  int sweeps = 0;
   const auto start = Clock::now();
-  while (sweeps < cycles) {
-    const bool sweeping = form.storm().ScatterPhase == False;
-    form.StormPass();
-    ++passes;
-    if (sweeping && form.storm().ScatterPhase != False) ++sweeps;
-  }
+  const long passes = RunCycles(form.storm(), cycles, [&] { form.StormPass(); });
   return passes / Seconds(start);
 }
 
@@ -82,9 +75,9 @@ void MeasurePasses() {
   HWND display = form.Display.hwnd();
   // Short rounds, storm and bare one after the other, compared pairwise: the machine's load
   // drifts less within a pair than over the whole run.
-  constexpr int kRounds = 21, kPasses = 4000;  // each storm round inside a first scatter phase
+  constexpr int kPasses = 4000;  // each storm round inside a first scatter phase
   std::vector<double> storms, bares, ratios;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0, rounds = Runs(21, 5); round < rounds; ++round) {
     // Which of the two goes first alternates, so that neither gains from the order.
     if (round % 2 == 1) bares.push_back(BareRate(display, width, height, kPasses));
     storms.push_back(StormRate(form, kPasses));
@@ -93,27 +86,14 @@ void MeasurePasses() {
   }
   // The bare loop against itself the same way: how far this machine's load moves a ratio.
   std::vector<double> noise;
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0, rounds = Runs(8, 3); round < rounds; ++round) {
     const double first = BareRate(display, width, height, kPasses);
     noise.push_back(BareRate(display, width, height, kPasses) / first);
   }
-  const double cycles = CycleRate(form, 2);
-  std::sort(ratios.begin(), ratios.end());
-  std::sort(noise.begin(), noise.end());
+  const double cycles = CycleRate(form, Runs(2, 1));
   const double bare = Median(bares);
-  std::printf("storm scatter passes per second     %10.0f\n", Median(storms));
-  std::printf("bare copy + messages per second     %10.0f\n", bare);
-  std::printf(
-      "  ratio storm / bare, median pair   %10.3f   (target >= 0.95; middle half %.3f to %.3f)\n",
-      Median(ratios), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4]);
-  std::printf("  bare / bare, the machine's noise  %10.3f   (middle half %.3f to %.3f)\n",
-              Median(noise), noise[noise.size() / 4], noise[noise.size() * 3 / 4]);
-  std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
-              cycles);
-  std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);
-  const double cyclePasses = saver::CyclePasses(form.storm().ScreenW);
-  std::printf("  one cycle takes                   %10.2f s   (%.0f passes)\n",
-              cyclePasses / cycles, cyclePasses);
+  PrintPassRates(storms, bare, "messages", ratios, noise);
+  PrintCycles(cycles, bare, form.storm().ScreenW);
   form.Unload();
 }
 
@@ -257,18 +237,18 @@ void MeasureMemory(const std::string& saver, const std::string& bare) {
 // Everything but the passes: with several monitors, what other processes see of the saver.
 void MeasureProcesses(const std::string& saver, const std::string& bare, bool everything) {
   const bool wine = UnderWine();
-  constexpr int kRuns = 7;
+  const int runs = Runs(7, 3);
   if (wine && everything) {
     // As the prefix is: Wine waits for a window manager that a bare Xvfb does not have.
-    const double asIs = Median(KeyToEnd(saver + " /s", 3));
+    const double asIs = Median(KeyToEnd(saver + " /s", Runs(3, 1)));
     std::printf(
         "key press to process ended, median  %10.1f ms (Wine hands windows to a window "
         "manager; none runs)\n",
         asIs);
   }
   if (wine) SetWineWindowsManaged(false);
-  MeasureKeyToEnd(saver, bare, kRuns);
-  MeasureStart(saver, bare, kRuns);
+  MeasureKeyToEnd(saver, bare, runs);
+  MeasureStart(saver, bare, runs);
   if (everything) MeasureMemory(saver, bare);
   if (wine) SetWineWindowsManaged(true);
 }

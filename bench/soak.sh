@@ -7,11 +7,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC1091
+. "$here/built.sh"
 build=$(cd "${1:-$here/../build/win64}" && pwd)
 minutes=${2:-10}
-for f in "$build/Orvane.scr" "$build/bench/saver_soak.exe"; do
-  [ -f "$f" ] || { echo "missing $f: build the target first" >&2; exit 2; }
-done
+need "the target" "$build/Orvane.scr" "$build/bench/saver_soak.exe"
 
 export ORVANE_WINE_STATE
 ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-soak.XXXXXX)

@@ -1,13 +1,5 @@
-// orvane's pace at its defaults, on private Xvfbs of its own:
-//   - the CPU of orvane and of its X server over the same seconds, against decayscreen and its X
-//     server, both at their defaults on the root window of a 1024 x 768 Xvfb each, side by side;
-//     the rounds swap the servers;
-//   - how long a whole cycle (scatter, sweep and pause) and its sweep take at 1024 x 768 and
-//     3840 x 2160, with the program's own window code at the default options.
-//
-//   orvane_pace_bench ORVANE DECAYSCREEN
-//
-// It prints measurements and ratios; it asserts nothing.
+#include "pace_bench.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +8,6 @@
 #include <vector>
 
 #include "linux/options/options.h"
-#include "linux/process/stop_signal.h"
 #include "linux/x11/connection.h"
 #include "linux/x11/storm_picture.h"
 #include "linux/x11/storm_window.h"
@@ -27,9 +18,15 @@ namespace orvane::hack::bench {
 namespace {
 
 using orvane::bench::Median;
+using orvane::bench::Runs;
 
-constexpr int kRounds = 6;
-constexpr double kWarmUpSeconds = 3, kSampleSeconds = 10;
+// Each round's warm-up and the seconds it samples.
+double WarmUpSeconds() {
+  return Runs(3, 1);
+}
+double SampleSeconds() {
+  return Runs(10, 3);
+}
 constexpr char kGetImageDir[] = "/usr/libexec/xscreensaver";
 
 // Both hacks get the same picture: getimage's colour bars, as for a user who allows no grabs.
@@ -61,12 +58,12 @@ Round MeasureRound(const std::string& orvane, const std::string& decayscreen, XS
   };
   Child a = Start({orvane, "--root"}, with(forOrvane));
   Child b = Start({decayscreen, "-root"}, with(forDecayscreen));
-  usleep(static_cast<useconds_t>(kWarmUpSeconds * 1e6));
+  usleep(static_cast<useconds_t>(WarmUpSeconds() * 1e6));
   const pid_t pids[] = {a.pid, forOrvane.process.pid, b.pid, forDecayscreen.process.pid};
   long before[4], after[4];
   for (int i = 0; i < 4; ++i) before[i] = CpuTicks(pids[i]);
   const auto start = Clock::now();
-  usleep(static_cast<useconds_t>(kSampleSeconds * 1e6));
+  usleep(static_cast<useconds_t>(SampleSeconds() * 1e6));
   for (int i = 0; i < 4; ++i) after[i] = CpuTicks(pids[i]);
   const double scale = 100.0 / TicksPerSecond() / Seconds(start);
   Terminate(a);
@@ -74,6 +71,8 @@ Round MeasureRound(const std::string& orvane, const std::string& decayscreen, XS
   auto used = [&](int i) { return (after[i] - before[i]) * scale; };
   return {{used(0), used(1)}, {used(2), used(3)}};
 }
+
+}  // namespace
 
 void MeasureCpu(const std::string& orvane, const std::string& decayscreen) {
   XServer one = StartXvfb("1024x768x24"), two = StartXvfb("1024x768x24");
@@ -86,8 +85,8 @@ void MeasureCpu(const std::string& orvane, const std::string& decayscreen) {
   std::printf(
       "CPU over the same %.0f s, %% of one core: orvane + its X server | decayscreen + "
       "its X server\n",
-      kSampleSeconds);
-  for (int round = 0; round < kRounds; ++round) {
+      SampleSeconds());
+  for (int round = 0, rounds = Runs(6, 2); round < rounds; ++round) {
     const bool swap = round % 2 == 1;
     const Round r = MeasureRound(orvane, decayscreen, swap ? two : one, swap ? one : two, home);
     std::printf("  round %d  %5.2f + %5.2f = %5.2f | %5.2f + %5.2f = %5.2f   ratio %5.2f\n",
@@ -109,12 +108,14 @@ void MeasureCpu(const std::string& orvane, const std::string& decayscreen) {
   EndXvfb(two);
 }
 
+namespace {
+
 struct Cycle {
   double scatter = 0, sweep = 0, whole = 0;  // seconds; whole includes the pause
 };
 
-// Two whole cycles of the storm at the default options in a window of its own.
-std::vector<Cycle> MeasureCycles(const std::string& screen) {
+// Whole cycles of the storm at the default options in a window of its own.
+std::vector<Cycle> CyclesOn(const std::string& screen, std::size_t count) {
   XServer server = StartXvfb(screen);
   std::vector<Cycle> cycles;
   if (server.display.empty()) return cycles;
@@ -128,7 +129,7 @@ std::vector<Cycle> MeasureCycles(const std::string& screen) {
       storm.Start();
       Cycle cycle;
       auto start = Clock::now(), sweepStart = start;
-      while (cycles.size() < 2 && storm.Running()) {
+      while (cycles.size() < count && storm.Running()) {
         storm.Pass();
         const bool sweeping = storm.storm().ScatterPhase == False;
         if (sweeping && cycle.scatter == 0) {
@@ -151,28 +152,18 @@ std::vector<Cycle> MeasureCycles(const std::string& screen) {
   return cycles;
 }
 
+}  // namespace
+
 void MeasureCycles() {
   std::printf(
       "one cycle at the defaults (--delay %ld --batch %d), seconds: scatter + sweep "
       "(with its 0.1 s pause) = whole\n",
       kDefaultDelayMicros, saver::kDefaultPassesPerFrame);
   for (const char* screen : {"1024x768x24", "3840x2160x24"}) {
-    for (const Cycle& c : MeasureCycles(screen)) {
+    for (const Cycle& c : CyclesOn(screen, Runs(2, 1))) {
       std::printf("  %-13s %5.2f + %5.2f = %5.2f\n", screen, c.scatter, c.sweep, c.whole);
     }
   }
 }
 
-}  // namespace
 }  // namespace orvane::hack::bench
-
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: orvane_pace_bench ORVANE DECAYSCREEN\n");
-    return 2;
-  }
-  orvane::hack::StopSignal::Install();
-  orvane::hack::bench::MeasureCpu(argv[1], argv[2]);
-  orvane::hack::bench::MeasureCycles();
-  return 0;
-}

@@ -1,12 +1,6 @@
-// orvane's benchmark on one X display: storm passes per second as fast as it goes against a bare
-// loop of the same block copy with the event check, on the same window, in this process; then
-// the time from SIGTERM to the real program's exit.
-//
-//   orvane_bench ORVANE
-//
-// It prints measurements and ratios; it asserts nothing.
+#include "storm_bench.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,28 +8,19 @@
 
 #include "core/random.h"
 #include "linux/options/options.h"
-#include "linux/process/stop_signal.h"
 #include "linux/x11/connection.h"
 #include "linux/x11/storm_picture.h"
 #include "linux/x11/storm_window.h"
 #include "linux/x11/target_window.h"
-#include "measure.h"
 #include "processes.h"
-#include "saver/storm.h"
+#include "storm_figures.h"
 
 namespace orvane::hack::bench {
 namespace {
 
 using orvane::bench::Median;
-
-struct Spread {
-  double median, low, high;  // the middle half between low and high
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {Median(values), values[values.size() / 4], values[values.size() * 3 / 4]};
-}
+using orvane::bench::Runs;
+using orvane::bench::SpreadOf;
 
 // --- passes per second, in this process, on one window --------------------------------------
 
@@ -87,14 +72,8 @@ std::vector<BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) 
 // Whole cycles: scatter, sweep, the pause, again.
 double CycleRate(x11::Connection& x, x11::StormWindow& storm, int cycles) {
   storm.StartStorm();
-  int passes = 0, sweeps = 0;
   const auto start = Clock::now();
-  while (sweeps < cycles) {
-    const bool sweeping = storm.storm().ScatterPhase == False;
-    storm.Pass();
-    ++passes;
-    if (sweeping && storm.storm().ScatterPhase != False) ++sweeps;
-  }
+  const long passes = orvane::bench::RunCycles(storm.storm(), cycles, [&] { storm.Pass(); });
   x.Sync();
   return passes / Seconds(start);
 }
@@ -120,6 +99,8 @@ Round BareRate(Bare& bare, const x11::TargetWindow& target, const std::vector<Bl
   return {blocks.size() / Seconds(start), Seconds(end) * 1000};
 }
 
+}  // namespace
+
 void MeasurePasses() {
   const auto x = x11::Connection::Open();
   if (!x) {
@@ -141,11 +122,11 @@ void MeasurePasses() {
   // Short rounds, storm and bare one after the other, compared pairwise: the machine's load
   // drifts less within a pair than over the whole run. Each storm round stays inside the first
   // scatter phase; each pair has a seed of its own, so the wind blows either way.
-  constexpr int kRounds = 31, kPasses = 20000;
+  constexpr int kPasses = 20000;
   SeededRandom random;
   ScopedRandom use(random);
   std::vector<double> storms, bares, ratios, noise, stormBehind, bareBehind;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0, rounds = Runs(31, 5); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<BlockCopy> blocks = StormBlocks(*target, kPasses);
     Round s, b;
@@ -158,33 +139,22 @@ void MeasurePasses() {
     stormBehind.push_back(s.behind);
     bareBehind.push_back(b.behind);
   }
-  for (int round = 0; round < 11; ++round) {
+  for (int round = 0, rounds = Runs(11, 3); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<BlockCopy> blocks = StormBlocks(*target, kPasses);
     const double first = BareRate(bare, *target, blocks).rate;
     noise.push_back(BareRate(bare, *target, blocks).rate / first);
   }
-  const double cycles = CycleRate(*x, storm, 2);
+  const double cycles = CycleRate(*x, storm, Runs(2, 1));
   const double bareRate = Median(bares);
-  const Spread ratio = SpreadOf(ratios), self = SpreadOf(noise);
   std::printf("window %ux%u\n", target->width, target->height);
-  std::printf("storm scatter passes per second     %10.0f\n", Median(storms));
-  std::printf("bare copy + event check per second  %10.0f\n", bareRate);
-  std::printf(
-      "  ratio storm / bare, median pair   %10.3f   (target >= 0.95; middle half %.3f to %.3f)\n",
-      ratio.median, ratio.low, ratio.high);
-  std::printf("  bare / bare, the machine's noise  %10.3f   (middle half %.3f to %.3f)\n",
-              self.median, self.low, self.high);
-  const Spread stormLag = SpreadOf(stormBehind), bareLag = SpreadOf(bareBehind);
+  orvane::bench::PrintPassRates(storms, bareRate, "event check", ratios, noise);
+  const auto stormLag = SpreadOf(stormBehind), bareLag = SpreadOf(bareBehind);
   std::printf("screen behind the last pass, storm  %10.1f ms (middle half %.1f to %.1f)\n",
               stormLag.median, stormLag.low, stormLag.high);
   std::printf("  and after the bare loop           %10.1f ms (middle half %.1f to %.1f)\n",
               bareLag.median, bareLag.low, bareLag.high);
-  std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
-              cycles);
-  std::printf("  ratio cycles / bare               %10.3f\n", cycles / bareRate);
-  const Long cyclePasses = saver::CyclePasses(storm.storm().ScreenW);
-  std::printf("  one cycle takes                   %10.2f s\n", cyclePasses / cycles);
+  orvane::bench::PrintCycles(cycles, bareRate, storm.storm().ScreenW);
   storm.Finish();
 }
 
@@ -202,14 +172,15 @@ void MeasureProgram(const std::string& orvane) {
 
   std::vector<double> exits;
   int worst = 0;
-  for (int run = 0; run < 7; ++run) {
+  const int runs = Runs(7, 3);
+  for (int run = 0; run < runs; ++run) {
     Child child = Start({orvane, "--window-id", id});
     WaitForStorm(x->get(), target->window, target->width, target->height, 10);
     const auto [ms, code] = Terminate(child);
     exits.push_back(ms);
     worst = std::max(worst, code);
   }
-  std::printf("SIGTERM to exit, median of 7        %10.1f ms   (largest exit code %d)\n",
+  std::printf("SIGTERM to exit, median of %d        %10.1f ms   (largest exit code %d)\n", runs,
               Median(exits), worst);
 
   // The daemon may destroy the window before it sends the signal.
@@ -221,16 +192,4 @@ void MeasureProgram(const std::string& orvane) {
   std::printf("  window destroyed first            %10.1f ms   (exit code %d)\n", ms, code);
 }
 
-}  // namespace
 }  // namespace orvane::hack::bench
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: orvane_bench ORVANE\n");
-    return 2;
-  }
-  orvane::hack::StopSignal::Install();
-  orvane::hack::bench::MeasurePasses();
-  orvane::hack::bench::MeasureProgram(argv[1]);
-  return 0;
-}

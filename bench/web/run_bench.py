@@ -3,7 +3,10 @@
 against a bare loop of the same copies in the same page, and the same copies as canvas-to-
 itself drawImage calls; then the page's size.
 
-    run_bench.py [--page build/web] [--width 1920 --height 1080 --frames 600 --rounds 5]
+    run_bench.py [--page build/web] [--width 1920 --height 1080 --frames 300 --rounds 10]
+
+With ORVANE_BENCH_QUICK=1 (make test) the defaults are fewer frames and rounds: every figure is
+still printed, with a wider spread.
 
 Every frame is the page's batch of passes followed by its showing (putImageData, or the
 canvas's own copies), and the canvas is read back one pixel after each frame so that the
@@ -31,9 +34,10 @@ def main():
     p.add_argument("--page", default=os.path.join(REPO, "build", "web"))
     p.add_argument("--width", type=int, default=1920)
     p.add_argument("--height", type=int, default=1080)
-    p.add_argument("--frames", type=int, default=300)
-    p.add_argument("--canvas-frames", type=int, default=10)
-    p.add_argument("--rounds", type=int, default=10)
+    quick = os.environ.get("ORVANE_BENCH_QUICK", "") not in ("", "0")
+    p.add_argument("--frames", type=int, default=60 if quick else 300)
+    p.add_argument("--canvas-frames", type=int, default=2 if quick else 10)
+    p.add_argument("--rounds", type=int, default=3 if quick else 10)
     args = p.parse_args()
 
     server = PageServer(args.page)

@@ -1,0 +1,36 @@
+// orvane's benchmark, every part on private Xvfbs of its own: passes per second flat out against
+// a bare loop of the same copies and SIGTERM to exit (storm_bench.h), then the CPU at the
+// defaults beside decayscreen and the cycle's length (pace_bench.h).
+//
+//   orvane_bench ORVANE DECAYSCREEN
+//
+// It prints measurements and ratios; it asserts nothing. With ORVANE_BENCH_QUICK=1 it makes
+// fewer runs of each.
+#include <cstdio>
+#include <cstdlib>
+
+#include "linux/process/stop_signal.h"
+#include "pace_bench.h"
+#include "processes.h"
+#include "storm_bench.h"
+
+int main(int argc, char** argv) {
+  using namespace orvane::hack;
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: orvane_bench ORVANE DECAYSCREEN\n");
+    return 2;
+  }
+  StopSignal::Install();
+  bench::XServer server = bench::StartXvfb("1024x768x24");
+  if (server.display.empty()) {
+    std::fprintf(stderr, "orvane_bench: Xvfb did not start\n");
+    return 1;
+  }
+  setenv("DISPLAY", server.display.c_str(), 1);
+  bench::MeasurePasses();
+  bench::MeasureProgram(argv[1]);
+  bench::EndXvfb(server);
+  bench::MeasureCpu(argv[1], argv[2]);
+  bench::MeasureCycles();
+  return 0;
+}
