@@ -65,10 +65,7 @@ class FakeHost : public CommandHost {
 
   Single WidthTwips() const override { return Call("Width"), width; }
   Single HeightTwips() const override { return Call("Height"), height; }
-  void SetScalePixels(bool on) override {
-    Record(on ? "ScalePixels" : "ScaleTwips");
-    pixels = on;
-  }
+  void SetScalePixels(bool on) override { Store(on ? "ScalePixels" : "ScaleTwips", pixels, on); }
   Single ScaleWidth() const override {
     return Call("ScaleWidth"), pixels ? width / twipsPerPixel : width;
   }
@@ -87,49 +84,27 @@ class FakeHost : public CommandHost {
   void Refresh() override { Record("Refresh"); }
   bool BackgroundOpaque() const override { return Call("BackStyle"), opaque; }
   void SetBackgroundOpaque(bool on) override {
-    Record(on ? "BackStyle(opaque)" : "BackStyle(transparent)");
-    opaque = on;
+    Store(on ? "BackStyle(opaque)" : "BackStyle(transparent)", opaque, on);
   }
   Single LabelHeight() const override { return Call("LabelHeight"), labelHeight; }
-  void SetLabelTop(Single v) override {
-    Record("LabelTop(" + Number(v) + ")");
-    labelTop = v;
-  }
-  void SetLabelLeft(Single v) override {
-    Record("LabelLeft(" + Number(v) + ")");
-    labelLeft = v;
-  }
-  void SetLabelWidth(Single v) override {
-    Record("LabelWidth(" + Number(v) + ")");
-    labelWidth = v;
-  }
+  void SetLabelTop(Single v) override { Store("LabelTop(" + Number(v) + ")", labelTop, v); }
+  void SetLabelLeft(Single v) override { Store("LabelLeft(" + Number(v) + ")", labelLeft, v); }
+  void SetLabelWidth(Single v) override { Store("LabelWidth(" + Number(v) + ")", labelWidth, v); }
   void SetLabelEnabled(bool on) override {
-    Record(on ? "LabelEnabled" : "LabelDisabled");
-    labelEnabled = on;
+    Store(on ? "LabelEnabled" : "LabelDisabled", labelEnabled, on);
   }
   Long LabelForeColor() const override { return Call("ForeColor"), foreColor; }
   void SetLabelForeColor(Long colour) override {
-    Record("SetForeColor(" + Number(colour) + ")");
-    foreColor = colour;
+    Store("SetForeColor(" + Number(colour) + ")", foreColor, colour);
   }
   std::wstring LabelCaption() const override { return Call("Caption"), caption; }
-  void SetLabelCaption(const std::wstring& text) override {
-    Record("SetCaption");
-    caption = text;
-  }
+  void SetLabelCaption(const std::wstring& text) override { Store("SetCaption", caption, text); }
   FontDescription LabelFont() const override { return Call("Font"), font; }
-  void SetLabelFont(const FontDescription& f) override {
-    Record("SetFont");
-    font = f;
-  }
+  void SetLabelFont(const FontDescription& f) override { Store("SetFont", font, f); }
   void HideLine(ButtonLine line) override { Record(std::string("Hide(") + LineName(line) + ")"); }
-  void SetTimerEnabled(bool on) override {
-    Record(on ? "TimerOn" : "TimerOff");
-    timerEnabled = on;
-  }
+  void SetTimerEnabled(bool on) override { Store(on ? "TimerOn" : "TimerOff", timerEnabled, on); }
   void SetTimerInterval(unsigned ms) override {
-    Record("TimerInterval(" + std::to_string(ms) + ")");
-    timerInterval = ms;
+    Store("TimerInterval(" + std::to_string(ms) + ")", timerInterval, ms);
   }
   Long WindowHandle() const override { return Call("hWnd"), own; }
   Long ParentWindowHandle() const override { return Call("Parent.hWnd"), parent; }
@@ -159,8 +134,33 @@ class FakeHost : public CommandHost {
     if (failing.count(name) != 0) throw StepFailed{};
     calls_.push_back(line);
   }
+  // A setting recorded, then kept as the window side would keep it.
+  template <class T, class V>
+  void Store(const std::string& line, T& setting, const V& value) {
+    Record(line);
+    setting = value;
+  }
 
   std::vector<std::string>& calls_;
+};
+
+// The button's logic over a scripted host, with the platform's calls and the host's in one list.
+struct Fixture {
+  GradientPlatform platform;
+  ScopedPlatform use{platform};
+  FakeHost host{platform.calls};
+  CommandCore core{host};
+  std::vector<std::string>& calls = platform.calls;
+
+  // Loaded as the dialog loads its Exit button.
+  void LoadExitButton() {
+    core.ReadProperties(PropertyBag{{"caption", std::wstring(L"Exit")}, {"font", kGothic}});
+  }
+  PropertyBag Saved() {
+    PropertyBag bag;
+    core.WriteProperties(bag);
+    return bag;
+  }
 };
 
 }  // namespace orvane::button::testing

@@ -11,24 +11,37 @@
 namespace orvane::button {
 namespace {
 
-using testing::FakeHost;
-using testing::GradientPlatform;
+using testing::Fixture;
+
+// Where a piece goes on the control, in twips.
+struct Place {
+  Integer x, y, width, height;
+};
 
 struct GeometryCase {
   const char* name;
   Single width, height;
-  std::vector<Piece> pieces;
+  Place places[8];  // in painting order
   Single captionTop;
 };
+
+// Whatever the control's size, each piece comes from the same part of the skin.
+const Place kSkinSources[8] = {{0, 0, 60, 60},     {60, 0, 840, 60},   {900, 0, 60, 60},
+                               {900, 60, 60, 255}, {900, 315, 60, 60}, {60, 315, 840, 60},
+                               {0, 315, 60, 60},   {0, 60, 60, 255}};
 
 class FrameGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(FrameGeometry, PiecesAndCaptionTop) {
   const GeometryCase& c = GetParam();
   const auto pieces = FramePieces(GeometryFor(c.width, c.height));
-  ASSERT_EQ(c.pieces.size(), pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    EXPECT_EQ(pieces[i], c.pieces[i]) << "piece " << i + 1;
+  ASSERT_EQ(pieces.size(), 8u);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Place& to = c.places[i];
+    const Place& from = kSkinSources[i];
+    const Piece wanted{to.x, to.y, to.width, to.height, from.x, from.y, from.width, from.height};
+    EXPECT_EQ(pieces[i], wanted) << "piece " << i + 1;
+  }
   EXPECT_EQ(CaptionTop(c.height, 195), c.captionTop);
 }
 
@@ -39,40 +52,40 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"Skin960x375",
                      960,
                      375,
-                     {{0, 0, 60, 60, 0, 0, 60, 60},
-                      {60, 0, 840, 60, 60, 0, 840, 60},
-                      {900, 0, 60, 60, 900, 0, 60, 60},
-                      {900, 60, 60, 255, 900, 60, 60, 255},
-                      {900, 315, 60, 60, 900, 315, 60, 60},
-                      {60, 315, 840, 60, 60, 315, 840, 60},
-                      {0, 315, 60, 60, 0, 315, 60, 60},
-                      {0, 60, 60, 255, 0, 60, 60, 255}},
+                     {{0, 0, 60, 60},
+                      {60, 0, 840, 60},
+                      {900, 0, 60, 60},
+                      {900, 60, 60, 255},
+                      {900, 315, 60, 60},
+                      {60, 315, 840, 60},
+                      {0, 315, 60, 60},
+                      {0, 60, 60, 255}},
                      80},
         // The Exit button: only the top and bottom bands stretch (840 -> 1095).
         GeometryCase{"ExitButton1215x375",
                      1215,
                      375,
-                     {{0, 0, 60, 60, 0, 0, 60, 60},
-                      {60, 0, 1095, 60, 60, 0, 840, 60},
-                      {1155, 0, 60, 60, 900, 0, 60, 60},
-                      {1155, 60, 60, 255, 900, 60, 60, 255},
-                      {1155, 315, 60, 60, 900, 315, 60, 60},
-                      {60, 315, 1095, 60, 60, 315, 840, 60},
-                      {0, 315, 60, 60, 0, 315, 60, 60},
-                      {0, 60, 60, 255, 0, 60, 60, 255}},
+                     {{0, 0, 60, 60},
+                      {60, 0, 1095, 60},
+                      {1155, 0, 60, 60},
+                      {1155, 60, 60, 255},
+                      {1155, 315, 60, 60},
+                      {60, 315, 1095, 60},
+                      {0, 315, 60, 60},
+                      {0, 60, 60, 255}},
                      80},
         // The size a new control is placed with: both bands stretch.
         GeometryCase{"Default1755x420",
                      1755,
                      420,
-                     {{0, 0, 60, 60, 0, 0, 60, 60},
-                      {60, 0, 1635, 60, 60, 0, 840, 60},
-                      {1695, 0, 60, 60, 900, 0, 60, 60},
-                      {1695, 60, 60, 300, 900, 60, 60, 255},
-                      {1695, 360, 60, 60, 900, 315, 60, 60},
-                      {60, 360, 1635, 60, 60, 315, 840, 60},
-                      {0, 360, 60, 60, 0, 315, 60, 60},
-                      {0, 60, 60, 300, 0, 60, 60, 255}},
+                     {{0, 0, 60, 60},
+                      {60, 0, 1635, 60},
+                      {1695, 0, 60, 60},
+                      {1695, 60, 60, 300},
+                      {1695, 360, 60, 60},
+                      {60, 360, 1635, 60},
+                      {0, 360, 60, 60},
+                      {0, 60, 60, 300}},
                      102.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -103,11 +116,8 @@ TEST(GradientColours, PairsAreReadRedGreenBlueAsHighBytes) {
 // One PaintSkin, seen through the host and the platform: clear, gradient in pixels, the eight
 // pieces in table order, two refreshes, the caption placed, the lines hidden.
 TEST(PaintSkin, ExitButtonPaintsInOrder) {
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  FakeHost host(platform.calls);
-  CommandCore core(host);
-  core.ReadProperties(PropertyBag{{"caption", std::wstring(L"Exit")}, {"font", testing::kGothic}});
+  Fixture f;
+  f.LoadExitButton();
   const std::vector<std::string> expected = {
       "Cls",
       "ScalePixels",
@@ -132,59 +142,50 @@ TEST(PaintSkin, ExitButtonPaintsInOrder) {
       "Hide(BottomLine)",
   };
   // The read handler ends with RefreshNormal: label on, then the Normal paint.
-  ASSERT_GE(platform.calls.size(), expected.size());
-  const std::vector<std::string> paint(platform.calls.end() - static_cast<long>(expected.size()),
-                                       platform.calls.end());
+  ASSERT_GE(f.platform.calls.size(), expected.size());
+  const std::vector<std::string> paint(f.platform.calls.end() - static_cast<long>(expected.size()),
+                                       f.platform.calls.end());
   EXPECT_EQ(paint, expected);
-  ASSERT_EQ(platform.rects.size(), 1u);
-  EXPECT_EQ(platform.rects[0].UpperLeft, 1u);
-  EXPECT_EQ(platform.rects[0].LowerRight, 0u);
-  EXPECT_EQ(host.labelTop, 80);
+  ASSERT_EQ(f.platform.rects.size(), 1u);
+  EXPECT_EQ(f.platform.rects[0].UpperLeft, 1u);
+  EXPECT_EQ(f.platform.rects[0].LowerRight, 0u);
+  EXPECT_EQ(f.host.labelTop, 80);
 }
 
 TEST(PaintSkin, HoverSwapsTheGradientAndKeepsTheFrame) {
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  FakeHost host(platform.calls);
-  CommandCore core(host);
-  core.ReadProperties(PropertyBag{});
-  core.Initialize();
-  platform.calls.clear();
-  core.OnMouseMove(0, 0, 10, 10);  // state 1 -> 2: HighLight, hover gradient
-  EXPECT_EQ(core.gradientHot(), True);
-  EXPECT_EQ(platform.CallsTo("GradientFill"),
+  Fixture f;
+  f.core.ReadProperties(PropertyBag{});
+  f.core.Initialize();
+  f.platform.calls.clear();
+  f.core.OnMouseMove(0, 0, 10, 10);  // state 1 -> 2: HighLight, hover gradient
+  EXPECT_EQ(f.core.gradientHot(), True);
+  EXPECT_EQ(f.platform.CallsTo("GradientFill"),
             std::vector<std::string>{
                 "GradientFill(19789, [0,0 rc600 gc500 bd700] [80,24 rff00 gff00 bff00], 1, 1)"});
-  EXPECT_EQ(host.Skins(), std::vector<std::string>{"HighLight"});
+  EXPECT_EQ(f.host.Skins(), std::vector<std::string>{"HighLight"});
 }
 
 TEST(PaintSkin, DefaultSizeControlPutsItsCaptionAtHalfATwip) {
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  FakeHost host(platform.calls);
-  host.width = 1755;
-  host.height = 420;
-  CommandCore core(host);
-  core.ReadProperties(PropertyBag{});
-  EXPECT_EQ(host.labelTop, 102.5f);
-  EXPECT_EQ(host.labelWidth, 1755);
-  EXPECT_EQ(platform.CallsTo("GradientFill").at(0),
+  Fixture f;
+  f.host.width = 1755;
+  f.host.height = 420;
+  f.core.ReadProperties(PropertyBag{});
+  EXPECT_EQ(f.host.labelTop, 102.5f);
+  EXPECT_EQ(f.host.labelWidth, 1755);
+  EXPECT_EQ(f.platform.CallsTo("GradientFill").at(0),
             "GradientFill(19789, [0,0 rff00 gff00 bff00] [116,27 rc600 gc500 bd700], 1, 1)");
 }
 
 TEST(PaintSkin, AFailingGradientStillPaintsTheFrameInTwips) {
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  FakeHost host(platform.calls);
-  host.failing = {"ScaleWidth"};
-  CommandCore core(host);
-  core.ReadProperties(PropertyBag{});
-  EXPECT_TRUE(platform.CallsTo("GradientFill").empty());
-  EXPECT_FALSE(host.pixels);
-  EXPECT_EQ(platform.CallsTo("PaintPicture").size(), 8u);
-  EXPECT_EQ(platform.CallsTo("PaintPicture").at(1),
+  Fixture f;
+  f.host.failing = {"ScaleWidth"};
+  f.core.ReadProperties(PropertyBag{});
+  EXPECT_TRUE(f.platform.CallsTo("GradientFill").empty());
+  EXPECT_FALSE(f.host.pixels);
+  EXPECT_EQ(f.platform.CallsTo("PaintPicture").size(), 8u);
+  EXPECT_EQ(f.platform.CallsTo("PaintPicture").at(1),
             "PaintPicture(Normal 60,0 1095x60 <- 60,0 840x60)");
-  EXPECT_EQ(platform.CallsTo("Refresh").size(), 1u) << "the gradient's own refresh was skipped";
+  EXPECT_EQ(f.platform.CallsTo("Refresh").size(), 1u) << "the gradient's own refresh was skipped";
 }
 
 }  // namespace

@@ -11,26 +11,9 @@ namespace orvane::button {
 namespace {
 
 using testing::FakeHost;
+using testing::Fixture;
 using testing::GradientPlatform;
 using testing::kGothic;
-
-struct Fixture {
-  GradientPlatform platform;
-  ScopedPlatform use{platform};
-  FakeHost host{platform.calls};
-  CommandCore core{host};
-  std::vector<std::string>& calls = platform.calls;
-
-  // Loaded as the dialog loads its Exit button.
-  void LoadExitButton() {
-    core.ReadProperties(PropertyBag{{"caption", std::wstring(L"Exit")}, {"font", kGothic}});
-  }
-  PropertyBag Saved() {
-    PropertyBag bag;
-    core.WriteProperties(bag);
-    return bag;
-  }
-};
 
 TEST(ReadProperties, ExitButtonLoadsEnabledBlackOpaqueAndInitialised) {
   Fixture f;

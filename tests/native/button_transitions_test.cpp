@@ -2,6 +2,8 @@
 // as the dialog's Exit button, with the skins painted, the clicks raised and where it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,7 @@
 namespace orvane::button {
 namespace {
 
-using testing::FakeHost;
-using testing::GradientPlatform;
+using testing::Fixture;
 
 enum class Ev {
   Init,
@@ -46,81 +47,83 @@ struct TransitionCase {
 
 class Transitions : public ::testing::TestWithParam<TransitionCase> {};
 
+// The mouse events: the handler each calls, and the button it passes (1 left, 2 right, 4 middle;
+// none for a move).
+struct MouseInput {
+  Ev event;
+  void (CommandCore::*handler)(int button, int shift, Single x, Single y);
+  int button;
+};
+const MouseInput kMouseInputs[] = {
+    {Ev::Move, &CommandCore::OnMouseMove, 0},   {Ev::DownLeft, &CommandCore::OnMouseDown, 1},
+    {Ev::UpLeft, &CommandCore::OnMouseUp, 1},   {Ev::DownRight, &CommandCore::OnMouseDown, 2},
+    {Ev::UpRight, &CommandCore::OnMouseUp, 2},  {Ev::DownMiddle, &CommandCore::OnMouseDown, 4},
+    {Ev::UpMiddle, &CommandCore::OnMouseUp, 4},
+};
+
 constexpr Long kOther = 0x3003;
 
 TEST_P(Transitions, Run) {
   const TransitionCase& c = GetParam();
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  FakeHost host(platform.calls);
-  CommandCore core(host);
-  core.ReadProperties(PropertyBag{{"caption", std::wstring(L"Exit")}, {"font", testing::kGothic}});
-  if (c.initialize) core.Initialize();
-  platform.calls.clear();
+  Fixture f;
+  f.LoadExitButton();
+  if (c.initialize) f.core.Initialize();
+  f.platform.calls.clear();
 
   for (Ev e : c.events) {
     switch (e) {
       case Ev::Init:
-        core.Initialize();
+        f.core.Initialize();
         break;
       case Ev::Move:
-        core.OnMouseMove(0, 0, 100, 100);
-        break;
       case Ev::DownLeft:
-        core.OnMouseDown(1, 0, 100, 100);
-        break;
       case Ev::UpLeft:
-        core.OnMouseUp(1, 0, 100, 100);
-        break;
       case Ev::DownRight:
-        core.OnMouseDown(2, 0, 100, 100);
-        break;
       case Ev::UpRight:
-        core.OnMouseUp(2, 0, 100, 100);
-        break;
       case Ev::DownMiddle:
-        core.OnMouseDown(4, 0, 100, 100);
+      case Ev::UpMiddle: {
+        const MouseInput* input = std::find_if(std::begin(kMouseInputs), std::end(kMouseInputs),
+                                               [e](const MouseInput& m) { return m.event == e; });
+        (f.core.*input->handler)(input->button, 0, 100, 100);
         break;
-      case Ev::UpMiddle:
-        core.OnMouseUp(4, 0, 100, 100);
-        break;
+      }
       case Ev::Focus:
-        core.OnGotFocus();
+        f.core.OnGotFocus();
         break;
       case Ev::Blur:
-        core.OnLostFocus();
+        f.core.OnLostFocus();
         break;
       case Ev::TickOverForm:
       case Ev::TickOverButton:
       case Ev::TickOverOther:
       case Ev::TickParentFails:
       case Ev::TickOverButtonParentFails: {
-        const Long under = e == Ev::TickOverForm ? host.parent
+        const Long under = e == Ev::TickOverForm ? f.host.parent
                            : e == Ev::TickOverButton || e == Ev::TickOverButtonParentFails
-                               ? host.own
+                               ? f.host.own
                                : kOther;
-        platform.windowFromPoint = [under](Point) { return under; };
-        host.failing.clear();
+        f.platform.windowFromPoint = [under](Point) { return under; };
+        f.host.failing.clear();
         if (e == Ev::TickParentFails || e == Ev::TickOverButtonParentFails) {
-          host.failing.insert("Parent.hWnd");
+          f.host.failing.insert("Parent.hWnd");
         }
-        core.OnTimerTick();
-        host.failing.clear();
+        f.core.OnTimerTick();
+        f.host.failing.clear();
         break;
       }
       case Ev::Disable:
-        core.SetEnabled(False);
+        f.core.SetEnabled(False);
         break;
       case Ev::Enable:
-        core.SetEnabled(True);
+        f.core.SetEnabled(True);
         break;
     }
   }
-  EXPECT_EQ(host.Skins(), c.skins);
-  EXPECT_EQ(host.clicks, c.clicks);
-  EXPECT_EQ(core.buttonState(), c.state);
-  EXPECT_EQ(core.mouseIsDown(), c.mouseIsDown);
-  EXPECT_EQ(core.gradientHot(), c.gradientHot);
+  EXPECT_EQ(f.host.Skins(), c.skins);
+  EXPECT_EQ(f.host.clicks, c.clicks);
+  EXPECT_EQ(f.core.buttonState(), c.state);
+  EXPECT_EQ(f.core.mouseIsDown(), c.mouseIsDown);
+  EXPECT_EQ(f.core.gradientHot(), c.gradientHot);
 }
 
 const Boolean T = True;
@@ -324,26 +327,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Initialize, StartsTheHundredMillisecondPollWithoutLookingAtEnabled) {
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  FakeHost host(platform.calls);
-  CommandCore core(host);  // never read: disabled
-  core.Initialize();
-  EXPECT_EQ(core.buttonState(), kStateNormal);
-  EXPECT_TRUE(host.timerEnabled);
-  EXPECT_EQ(host.timerInterval, 100u);
-  EXPECT_EQ(platform.calls, (std::vector<std::string>{"TimerOn", "TimerInterval(100)"}));
+  Fixture f;
+  // No properties read: the button is disabled.
+  f.core.Initialize();
+  EXPECT_EQ(f.core.buttonState(), kStateNormal);
+  EXPECT_TRUE(f.host.timerEnabled);
+  EXPECT_EQ(f.host.timerInterval, 100u);
+  EXPECT_EQ(f.platform.calls, (std::vector<std::string>{"TimerOn", "TimerInterval(100)"}));
 }
 
 TEST(TimerTick, AsksForThePointerThenTheWindowUnderIt) {
-  GradientPlatform platform;
-  ScopedPlatform use(platform);
-  platform.cursor = Point{412, 377};
-  platform.windowFromPoint = [](Point) { return 0x1001; };  // the button itself
-  FakeHost host(platform.calls);
-  CommandCore core(host);
-  core.OnTimerTick();
-  EXPECT_EQ(platform.calls,
+  Fixture f;
+  f.platform.cursor = Point{412, 377};
+  f.platform.windowFromPoint = [](Point) { return 0x1001; };  // the button itself
+  f.core.OnTimerTick();
+  EXPECT_EQ(f.platform.calls,
             (std::vector<std::string>{"GetCursorPos()", "WindowFromPoint(412, 377)"}));
 }
 
