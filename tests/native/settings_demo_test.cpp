@@ -69,22 +69,34 @@ TEST(Demo, DriftRules) {
   }
 }
 
-TEST(Demo, SourcesStayInsideThePicture) {
-  DemoState state = Started();
-  ScriptedRandom low{0.0f, 0.0f, 0.5f, 0.5f};
-  {
-    ScopedRandom use(low);
-    PickBlock(state, 450, 262);
+// Where one pick puts the block's source, from the first two draws and the picture's size; a
+// source that does not fit an Integer keeps the one before.
+TEST(Demo, SourcesStayInsideThePictureTakenFromEachPass) {
+  struct Case {
+    const char* name;
+    Single rx, ry;
+    Single width, height;
+    Integer srcXBefore;
+    Integer srcX, srcY;
+  };
+  const Case cases[] = {
+      {"the lowest draws", 0.0f, 0.0f, 450, 262, 0, 0, 0},
+      {"the highest draws", kBelowOne, kBelowOne, 450, 262, 0, 434, 246},
+      {"a smaller picture, the size taken from this pass", kBelowOne, kBelowOne, 100, 50, 0, 84,
+       34},
+      {"(70000 - 16) x r is no Integer", kBelowOne, 0.5f, 70000, 262, 7, 7, 123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoState state = Started();
+    state.SrcX = c.srcXBefore;
+    ScriptedRandom script{c.rx, c.ry, 0.5f, 0.5f};
+    ScopedRandom use(script);
+    PickBlock(state, c.width, c.height);
+    EXPECT_EQ(state.SrcX, c.srcX);
+    EXPECT_EQ(state.SrcY, c.srcY);
+    EXPECT_EQ(script.draws(), 4);
   }
-  EXPECT_EQ(state.SrcX, 0);
-  EXPECT_EQ(state.SrcY, 0);
-  ScriptedRandom high{kBelowOne, kBelowOne, 0.5f, 0.5f};
-  {
-    ScopedRandom use(high);
-    PickBlock(state, 450, 262);
-  }
-  EXPECT_EQ(state.SrcX, 434);
-  EXPECT_EQ(state.SrcY, 246);
 }
 
 TEST(Demo, BlocksOnlyMoveLeftAndNeverReachTheRightmostColumn) {
@@ -107,26 +119,6 @@ TEST(Demo, BlocksOnlyMoveLeftAndNeverReachTheRightmostColumn) {
   EXPECT_EQ(rightmost, 448);  // reached, and column 449 never written
   EXPECT_EQ(lowest, -1);
   EXPECT_EQ(highest, 262);
-}
-
-TEST(Demo, TheSizeIsTakenFromEachPass) {
-  DemoState state = Started();
-  ScriptedRandom script{kBelowOne, kBelowOne, 0.5f, 0.5f};
-  ScopedRandom use(script);
-  PickBlock(state, 100, 50);
-  EXPECT_EQ(state.SrcX, 84);
-  EXPECT_EQ(state.SrcY, 34);
-}
-
-TEST(Demo, AFailingPickKeepsItsPreviousValue) {
-  DemoState state = Started();
-  state.SrcX = 7;
-  ScriptedRandom script{kBelowOne, 0.5f, 0.5f, 0.5f};
-  ScopedRandom use(script);
-  PickBlock(state, 70000, 262);  // (70000 - 16) x r is no Integer
-  EXPECT_EQ(state.SrcX, 7);
-  EXPECT_EQ(state.SrcY, 123);
-  EXPECT_EQ(script.draws(), 4);
 }
 
 TEST(Demo, ACornerOutsideTheIntegerRangeFailsTheCopy) {
