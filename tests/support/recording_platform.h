@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "call_line.h"
@@ -35,76 +36,67 @@ class RecordingPlatform : public Platform {
   }
 
   Long FindWindowA(const char* className, const char* windowName) override {
-    calls.push_back(CallLine("FindWindowA", CallText(className), CallText(windowName)));
-    return answers_->FindWindowA(className, windowName);
+    return Pass(&Platform::FindWindowA,
+                CallLine("FindWindowA", CallText(className), CallText(windowName)), className,
+                windowName);
   }
   int ShowCursor(Long show) override {
-    calls.push_back(CallLine("ShowCursor", show));
-    return answers_->ShowCursor(show);
+    return Pass(&Platform::ShowCursor, CallLine("ShowCursor", show), show);
   }
   Long SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, void* pvParam,
                              std::uint32_t winIni) override {
-    calls.push_back(CallLine("SystemParametersInfoA", action, static_cast<Long>(uiParam),
-                             pvParam == nullptr ? "null" : "ptr", winIni));
-    return answers_->SystemParametersInfoA(action, uiParam, pvParam, winIni);
+    return Pass(&Platform::SystemParametersInfoA,
+                CallLine("SystemParametersInfoA", action, static_cast<Long>(uiParam),
+                         pvParam == nullptr ? "null" : "ptr", winIni),
+                action, uiParam, pvParam, winIni);
   }
   Long DrawAnimatedRects(Long hwnd, int idAni, const Rect* from, const Rect* to) override {
-    calls.push_back(CallLine("DrawAnimatedRects", hwnd, idAni, RectText(from), RectText(to)));
-    return answers_->DrawAnimatedRects(hwnd, idAni, from, to);
+    return Pass(&Platform::DrawAnimatedRects,
+                CallLine("DrawAnimatedRects", hwnd, idAni, RectText(from), RectText(to)), hwnd,
+                idAni, from, to);
   }
   Long GetWindowRect(Long hwnd, Rect* rect) override {
-    calls.push_back(CallLine("GetWindowRect", hwnd));
-    return answers_->GetWindowRect(hwnd, rect);
+    return Pass(&Platform::GetWindowRect, CallLine("GetWindowRect", hwnd), hwnd, rect);
   }
   Long IsWindow(Long hwnd) override {
-    calls.push_back(CallLine("IsWindow", hwnd));
-    return answers_->IsWindow(hwnd);
+    return Pass(&Platform::IsWindow, CallLine("IsWindow", hwnd), hwnd);
   }
   Long GetWindowLongA(Long hwnd, int index) override {
-    calls.push_back(CallLine("GetWindowLongA", hwnd, index));
-    return answers_->GetWindowLongA(hwnd, index);
+    return Pass(&Platform::GetWindowLongA, CallLine("GetWindowLongA", hwnd, index), hwnd, index);
   }
   Long SetWindowLongA(Long hwnd, int index, Long value) override {
-    calls.push_back(CallLine("SetWindowLongA", hwnd, index, value));
-    return answers_->SetWindowLongA(hwnd, index, value);
+    return Pass(&Platform::SetWindowLongA, CallLine("SetWindowLongA", hwnd, index, value), hwnd,
+                index, value);
   }
   Long SetParent(Long child, Long newParent) override {
-    calls.push_back(CallLine("SetParent", child, newParent));
-    return answers_->SetParent(child, newParent);
+    return Pass(&Platform::SetParent, CallLine("SetParent", child, newParent), child, newParent);
   }
   Long PostMessageA(Long hwnd, std::uint32_t msg, std::uintptr_t wParam,
                     std::intptr_t lParam) override {
-    calls.push_back(CallLine("PostMessageA", hwnd, msg, wParam, lParam));
-    return answers_->PostMessageA(hwnd, msg, wParam, lParam);
+    return Pass(&Platform::PostMessageA, CallLine("PostMessageA", hwnd, msg, wParam, lParam), hwnd,
+                msg, wParam, lParam);
   }
   Long GetDesktopWindow() override {
-    calls.push_back("GetDesktopWindow()");
-    return answers_->GetDesktopWindow();
+    return Pass(&Platform::GetDesktopWindow, "GetDesktopWindow()");
   }
-  Long GetDC(Long hwnd) override {
-    calls.push_back(CallLine("GetDC", hwnd));
-    return answers_->GetDC(hwnd);
-  }
+  Long GetDC(Long hwnd) override { return Pass(&Platform::GetDC, CallLine("GetDC", hwnd), hwnd); }
   Long ReleaseDC(Long hwnd, Long hdc) override {
-    calls.push_back(CallLine("ReleaseDC", hwnd, hdc));
-    return answers_->ReleaseDC(hwnd, hdc);
+    return Pass(&Platform::ReleaseDC, CallLine("ReleaseDC", hwnd, hdc), hwnd, hdc);
   }
   int GetSystemMetrics(int index) override {
-    calls.push_back(CallLine("GetSystemMetrics", index));
-    return answers_->GetSystemMetrics(index);
+    return Pass(&Platform::GetSystemMetrics, CallLine("GetSystemMetrics", index), index);
   }
   Long GetCursorPos(Point* point) override {
-    calls.push_back("GetCursorPos()");
-    return answers_->GetCursorPos(point);
+    return Pass(&Platform::GetCursorPos, "GetCursorPos()", point);
   }
   Long WindowFromPoint(Point point) override {
-    calls.push_back(CallLine("WindowFromPoint", point.x, point.y));
-    return answers_->WindowFromPoint(point);
+    return Pass(&Platform::WindowFromPoint, CallLine("WindowFromPoint", point.x, point.y), point);
   }
   Long BitBlt(Long destDc, int x, int y, int width, int height, Long srcDc, int srcX, int srcY,
               std::uint32_t rop) override {
-    calls.push_back(CallLine("BitBlt", destDc, x, y, width, height, srcDc, srcX, srcY, rop));
-    return answers_->BitBlt(destDc, x, y, width, height, srcDc, srcX, srcY, rop);
+    return Pass(&Platform::BitBlt,
+                CallLine("BitBlt", destDc, x, y, width, height, srcDc, srcX, srcY, rop), destDc, x,
+                y, width, height, srcDc, srcX, srcY, rop);
   }
   Long CreateMutexW(void* attributes, Long initialOwner, const char16_t* name) override {
     // The call is made before it is written down: writing may touch the thread's last error.
@@ -119,8 +111,8 @@ class RecordingPlatform : public Platform {
     return lastError_;
   }
   Long GetVersionExA(OsVersionInfo* info) override {
-    calls.push_back(CallLine("GetVersionExA", info->dwOSVersionInfoSize));
-    return answers_->GetVersionExA(info);
+    return Pass(&Platform::GetVersionExA, CallLine("GetVersionExA", info->dwOSVersionInfoSize),
+                info);
   }
   void Sleep(std::uint32_t milliseconds) override {
     calls.push_back(CallLine("Sleep", milliseconds));
@@ -133,9 +125,9 @@ class RecordingPlatform : public Platform {
   }
   Long GradientFill(Long hdc, TriVertex* vertices, std::uint32_t vertexCount, void* mesh,
                     std::uint32_t meshCount, std::uint32_t mode) override {
-    calls.push_back(
-        CallLine("GradientFill", hdc, VerticesText(vertices, vertexCount), meshCount, mode));
-    return answers_->GradientFill(hdc, vertices, vertexCount, mesh, meshCount, mode);
+    return Pass(&Platform::GradientFill,
+                CallLine("GradientFill", hdc, VerticesText(vertices, vertexCount), meshCount, mode),
+                hdc, vertices, vertexCount, mesh, meshCount, mode);
   }
   std::intptr_t ShellExecuteA(Long hwnd, const char* operation, const char* file,
                               const char* parameters, const char* directory,
@@ -146,16 +138,23 @@ class RecordingPlatform : public Platform {
   }
   Long PwdChangePasswordA(const char* regKeyName, Long ownerHwnd, Long reserved1,
                           Long reserved2) override {
-    calls.push_back(
-        CallLine("PwdChangePasswordA", CallText(regKeyName), ownerHwnd, reserved1, reserved2));
-    return answers_->PwdChangePasswordA(regKeyName, ownerHwnd, reserved1, reserved2);
+    return Pass(
+        &Platform::PwdChangePasswordA,
+        CallLine("PwdChangePasswordA", CallText(regKeyName), ownerHwnd, reserved1, reserved2),
+        regKeyName, ownerHwnd, reserved1, reserved2);
   }
   Long VerifyScreenSavePwd(Long hwnd) override {
-    calls.push_back(CallLine("VerifyScreenSavePwd", hwnd));
-    return answers_->VerifyScreenSavePwd(hwnd);
+    return Pass(&Platform::VerifyScreenSavePwd, CallLine("VerifyScreenSavePwd", hwnd), hwnd);
   }
 
  protected:
+  // Writes the call down, then has the answering platform answer it.
+  template <class R, class... Params, class... Args>
+  R Pass(R (Platform::*call)(Params...), std::string line, Args&&... args) {
+    calls.push_back(std::move(line));
+    return (answers_->*call)(std::forward<Args>(args)...);
+  }
+
   // For copies of an object that holds its own answers.
   void AnswerFrom(Platform& answers) { answers_ = standIn_ = &answers; }
 

@@ -87,6 +87,12 @@ class SaverForm : public ::testing::Test {
     return s;
   }
 
+  // The 95/98/Me family, whose password dialog refuses every password.
+  void RefusePasswordsOnNineX() {
+    platform_.nineX = true;
+    platform_.passwordAnswer = 0;
+  }
+
   // A refused password: asked once, over the saver's window that owns it; the cursor hidden
   // again, nothing given back, and the storm going on in its window.
   void ExpectRefusedAndGoingOn(HWND hwnd) {
@@ -346,8 +352,7 @@ TEST_F(SaverForm, EveryCloseRequestLeavesTheSaverAtOnce) {
 // On the 95/98/Me family a close request asks for the password like a key does: refused, the
 // storm goes on in its window and the session may not end; accepted, the saver ends.
 TEST_F(SaverForm, OnTheNineXFamilyACloseRequestAsksForThePasswordFirst) {
-  platform_.nineX = true;
-  platform_.passwordAnswer = 0;
+  RefusePasswordsOnNineX();
   testing::TestSaver& s = StartInSaverMode();
   HWND hwnd = s.hwnd();
   for (const CloseRequest& request : kCloseRequests) {
@@ -390,8 +395,7 @@ TEST_F(SaverForm, HiddenOrMinimisedItEnds) {
 // dialog is the saver's own and would be hidden with it); refused, the storm goes on in view, in
 // front, with its title there for the next start to find.
 TEST_F(SaverForm, OnTheNineXFamilyHiddenItAsksInSightAndARefusalKeepsTheStormInView) {
-  platform_.nineX = true;
-  platform_.passwordAnswer = 0;
+  RefusePasswordsOnNineX();
   for (const int how : {SW_HIDE, SW_MINIMIZE}) {
     SCOPED_TRACE(how);
     testing::TestSaver& s = StartInSaverMode();
@@ -439,8 +443,7 @@ TEST_F(SaverForm, LosingActivationToAnotherProgramEndsIt) {
 // activation while it asks: that asks nothing more. A refusal leaves the storm going on in front,
 // active again, so that the next loss asks again.
 TEST_F(SaverForm, OnTheNineXFamilyLosingActivationAsksOnceAndARefusalLeavesItActive) {
-  platform_.nineX = true;
-  platform_.passwordAnswer = 0;
+  RefusePasswordsOnNineX();
   testing::TestSaver& s = StartInSaverMode();
   HWND hwnd = s.hwnd();
   platform_.whilePasswordAsked = [&] {
