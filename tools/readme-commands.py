@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Runs every command that README.md gives, each in a quick form that keeps `make test` short
+(the last step of `make test`), and lists what ran, how, and how long it took.
+
+    python3 tools/readme-commands.py
+
+A command is a line of the README's indented blocks, without its trailing comment (a comment
+"# or: COMMAND" gives one too), or inline code in its text that runs make or python3. Each
+must have its entry in COMMANDS below, and every entry must still be in the README: a command
+added, changed or dropped there fails the run until this table follows. Only the table's own
+commands run; the README's text only picks the entry.
+Exit code 1 when a command failed or the README and the table disagree.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+README = os.path.join(REPO, "README.md")
+
+QUICK = "ORVANE_BENCH_QUICK=1"
+
+# The README's command: how make test runs it, a bash command from the top of the repository
+# ({tmp} is a folder of the run's own), or None and why it runs elsewhere.
+COMMANDS = {
+    "make test": (None, "this very run"),
+    "make run": ("env -u DISPLAY ORVANE_RUN_SECONDS=5 tools/run.sh build/win64/Orvane.scr "
+                 "--out {tmp}/out", "headless, its showcases for 5 s each into a folder of "
+                 "its own"),
+    "make win64": ("make win64 >/dev/null", "built already by the run"),
+    "make win32": ("make win32 >/dev/null", "built already by the run"),
+    "make deb": ("make deb", ""),
+    # Simulated even as root: a test run must not install anything on the machine.
+    "sudo apt install ./build/native/package/orvane_1.0.0_amd64.deb":
+        ("apt-get install --simulate ./build/native/package/orvane_1.0.0_amd64.deb",
+         "simulated: what apt would do, nothing installed"),
+    "cmake --preset native && cmake --build --preset native && sudo cmake --install build/native":
+        ("cmake --preset native >/dev/null && cmake --build --preset native >/dev/null && "
+         "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
+    "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which linux_xscreensaver gives "
+                                  "XScreenSaver's daemon"),
+    "bench/linux/run.sh [build/native]": (f"{QUICK} bench/linux/run.sh build/native", "quick"),
+    "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
+    "bench/run.sh [build/win64]": (f"{QUICK} bench/run.sh build/win64", "quick"),
+    "bench/soak.sh [build/win64] [10]": ("bench/soak.sh build/win64 1", "for 1 minute"),
+    "python3 tools/make-art.py": ("python3 tools/make-art.py --out {tmp}/art >/dev/null && "
+                                  "diff -r {tmp}/art src/resources/art",
+                                  "into a folder of its own, compared with the committed art"),
+}
+
+
+def readme_commands(text):
+    """The commands of a Markdown text, in their order: those of its indented blocks, then its
+    inline code that runs make or python3."""
+    commands = []
+    in_block = False
+    previous_blank = True
+    for line in text.splitlines():
+        in_block = line.startswith("    ") and (in_block or previous_blank)
+        previous_blank = not line.strip()
+        if not in_block:
+            continue
+        command = line.strip()
+        if command.startswith("# or: "):
+            command = command[len("# or: "):]
+        elif command.startswith("#"):
+            continue
+        command = re.sub(r"\s+#\s.*$", "", command)
+        if command:
+            commands.append(command)
+    commands += re.findall(r"`((?:make|python3) [^`]+)`", text)
+    return list(dict.fromkeys(commands))
+
+
+def disagreements(commands):
+    """What the README and the table do not share, as messages."""
+    problems = [f"the README gives a command that make test does not run: {c}"
+                for c in commands if c not in COMMANDS]
+    problems += [f"make test runs a command that the README no longer gives: {c}"
+                 for c in COMMANDS if c not in commands]
+    return problems
+
+
+def main():
+    with open(README) as f:
+        commands = readme_commands(f.read())
+    problems = disagreements(commands)
+    ran = []  # (README command, how, seconds, exit code or None)
+    with tempfile.TemporaryDirectory(prefix="orvane-readme.") as tmp:
+        for readme, (command, how) in COMMANDS.items():
+            if command is None:
+                ran.append((readme, how, 0, None))
+                continue
+            command = command.replace("{tmp}", tmp)
+            print(f"== README: {readme}\n   as: {command}", flush=True)
+            started = time.monotonic()
+            code = subprocess.run(["bash", "-c", command], cwd=REPO).returncode
+            ran.append((readme, how, time.monotonic() - started, code))
+    print("\nThe README's commands, as make test ran them:")
+    for readme, how, seconds, code in ran:
+        status = "--" if code is None else "ok" if code == 0 else f"exit {code}"
+        note = f"  ({how})" if how else ""
+        print(f"  {status:8} {seconds:5.0f} s  {readme}{note}")
+    problems += [f"failed: {readme}" for readme, _, _, code in ran if code not in (None, 0)]
+    for problem in problems:
+        print(f"readme-commands: {problem}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
