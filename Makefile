@@ -21,7 +21,9 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS)
 	@ctest --preset fuzz
 
-# Every preset is built and tested, whatever fails on the way; the failures are listed at the end.
+# Every preset is built and tested, whatever fails on the way; then every command the README
+# gives runs, in a quick form (make run headless, the benchmarks with few runs, ...). The
+# failures are listed at the end.
 test: deps
 	@failed=""; \
 	for p in $(PRESETS) fuzz; do \
@@ -34,13 +36,10 @@ test: deps
 	for scr in build/win64/Orvane.scr build/win32/Orvane.scr; do \
 	  [ -f $$scr ] && echo "$$scr: $$(stat -c %s $$scr) bytes"; \
 	done; \
-	echo "== run (headless, as make run without a display)"; \
-	out=$$(mktemp -d); \
-	env -u DISPLAY ORVANE_RUN_SECONDS=5 tools/run.sh build/win64/Orvane.scr --out "$$out" \
-	  || failed="$$failed run"; \
-	rm -rf "$$out"; \
+	echo "== the README's commands, quick (tools/readme-commands.py)"; \
+	python3 tools/readme-commands.py || failed="$$failed readme"; \
 	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
-	echo "make test: all presets passed"
+	echo "make test: all presets and the README's commands passed"
 
 run: deps win64 native web
 	@tools/run.sh build/win64/Orvane.scr
