@@ -1,6 +1,7 @@
 // orvane's benchmark, every part on private Xvfbs of its own: passes per second flat out against
 // a bare loop of the same copies and SIGTERM to exit (storm_bench.h), then the CPU at the
-// defaults beside decayscreen and the cycle's length (pace_bench.h).
+// defaults beside decayscreen and the cycle's length (pace_bench.h), and what a frame's pause
+// costs the copies after it on this machine (copy_pause_bench.h).
 //
 //   orvane_bench ORVANE DECAYSCREEN
 //
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "copy_pause_bench.h"
 #include "linux/process/stop_signal.h"
 #include "pace_bench.h"
 #include "processes.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   bench::MeasureProgram(argv[1]);
   bench::EndXvfb(server);
   bench::MeasureCpu(argv[1], argv[2]);
+  bench::MeasureCopiesAfterPause();
   bench::MeasureCycles();
   return 0;
 }

@@ -5,7 +5,8 @@
 #
 # Passes per second as fast as it goes against a bare loop of the same copies, and SIGTERM to
 # exit (about a minute, one 1024x768 Xvfb); CPU at the defaults beside XScreenSaver's
-# decayscreen, and the cycle's length at 1024x768 and 3840x2160 (about two minutes). With
+# decayscreen, what a frame's pause costs each copy on this machine, and the cycle's length at
+# 1024x768 and 3840x2160 (about two minutes). With
 # ORVANE_BENCH_QUICK=1, as make test runs it, fewer runs of each (about half a minute).
 set -euo pipefail
 
