@@ -32,9 +32,8 @@ struct Child {
 };
 
 // Starts argv[0] (a path) with the environment and these entries ("NAME=value") on top; its
-// output goes to /dev/null, or to output when that is a file descriptor.
-inline Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-                   int output = -1) {
+// output goes to /dev/null.
+inline Child Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
   std::vector<std::string> entries = env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -52,11 +51,7 @@ inline Child Start(const std::vector<std::string>& argv, const std::vector<std::
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (output < 0) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-  }
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   Child child;
   if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) {

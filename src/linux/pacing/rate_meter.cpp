@@ -13,10 +13,8 @@ constexpr int kPadding = 4;
 std::optional<Rates> RateMeter::Report(double nowSeconds) {
   const double elapsed = nowSeconds - since_;
   if (elapsed < 1.0) return std::nullopt;
-  const Rates rates{passes_ / elapsed, frames_ / elapsed,
-                    std::clamp(1.0 - paused_ / elapsed, 0.0, 1.0)};
+  const Rates rates{frames_ / elapsed, std::clamp(1.0 - paused_ / elapsed, 0.0, 1.0)};
   since_ = nowSeconds;
-  passes_ = 0;
   frames_ = 0;
   paused_ = 0;
   return rates;

@@ -9,7 +9,6 @@
 namespace orvane::hack {
 
 struct Rates {
-  double passesPerSecond = 0;
   double framesPerSecond = 0;
   double load = 0;  // the share of the time not spent in the pauses, 0 to 1
 };
@@ -18,7 +17,6 @@ class RateMeter {
  public:
   explicit RateMeter(double startSeconds) : since_(startSeconds) {}
 
-  void Pass() { ++passes_; }
   void Frame() { ++frames_; }
   // A pause (the delay, or the one after a sweep) of this many seconds.
   void Paused(double seconds) { paused_ += seconds; }
@@ -28,7 +26,6 @@ class RateMeter {
 
  private:
   double since_;
-  long passes_ = 0;
   long frames_ = 0;
   double paused_ = 0;
 };

@@ -59,22 +59,24 @@ void StormWindow::Resize(uint16_t width, uint16_t height) {
   const xcb_pixmap_t scaled = ScalePicture(x_, target_, picture_, pictureWidth_, pictureHeight_);
   if (master_ != picture_) xcb_free_pixmap(x_.get(), master_);
   master_ = scaled;
-  if (!target_.root) {
-    const uint32_t background[] = {master_};
-    xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXMAP, background);
-  }
+  SetBackground();
   SetScreenSize();
   ShowClean(0, 0, target_.width, target_.height);
   if (overlay_) overlay_->Forget();
   StartStorm();
 }
 
+// The clean picture as the window's background, so that what X exposes shows it at once. The
+// root window keeps its own: the desktop comes back from it at the end.
+void StormWindow::SetBackground() {
+  if (target_.root) return;
+  const uint32_t background[] = {master_};
+  xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXMAP, background);
+}
+
 void StormWindow::Start() {
   StartStorm();
-  if (!target_.root) {
-    const uint32_t background[] = {master_};
-    xcb_change_window_attributes(x_.get(), target_.window, XCB_CW_BACK_PIXMAP, background);
-  }
+  SetBackground();
   MapOwnWindow(x_, target_);
   ShowClean(0, 0, target_.width, target_.height);
   EndFrame(FrameEnd::Completed);
@@ -91,7 +93,6 @@ void StormWindow::Pass() {
   if (drawing.snapshot) Draw(*drawing.snapshot);
   if (drawing.block) Draw(*drawing.block);
   if (drawing.sweepEnded) ShowClean(0, 0, target_.width, target_.height);
-  if (rates_) rates_->Pass();
   const FrameEnd end = pacer_.AfterPass(drawing);
   if (end == FrameEnd::None) {
     CheckStop();
@@ -154,7 +155,7 @@ void StormWindow::EndFrame(FrameEnd end) {
 }
 
 void StormWindow::Pause(long micros) {
-  const double start = Now();
+  const double start = rates_ ? Now() : 0;  // the clock only for --fps
   if (StopSignal::WaitFor(micros)) Stop();
   if (rates_) rates_->Paused(Now() - start);
 }

@@ -47,6 +47,7 @@ class StormWindow {
 
  private:
   void SetScreenSize();
+  void SetBackground();
   // The window has a new size: the picture stretched to it, shown clean, and a new storm.
   void Resize(uint16_t width, uint16_t height);
   void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);

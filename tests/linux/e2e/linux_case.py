@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -68,6 +69,11 @@ class LinuxCase(unittest.TestCase):
     def assertEndsCleanly(self, process, code, what):
         self.assertEqual(code, 0, f"{what}: exit code")
         self.assertEqual(process.printed(), [], f"{what}: printed on stderr")
+
+    def xdotool(self, *args):
+        """Another program's keys, clicks and window moves on the class's display."""
+        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=30,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def own_window(self):
         """orvane's own window, titled Orvane, once it is mapped; else None."""

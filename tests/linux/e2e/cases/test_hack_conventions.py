@@ -47,10 +47,6 @@ class Fps(LinuxCase):
 
 
 class Resized(LinuxCase):
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=30,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
     def test_the_storm_follows_a_window_made_bigger(self):
         x = self.display.x
         old_w, old_h = 320, 240

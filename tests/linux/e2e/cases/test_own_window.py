@@ -1,8 +1,6 @@
 """--window, for trying it by hand: a key or a click ends it, like the Windows saver, and so does
 the window manager's close button; moving the mouse does not."""
 
-import subprocess
-
 from linux_case import LinuxCase
 from linux_harness import wait_for
 
@@ -15,10 +13,6 @@ class OwnWindow(LinuxCase):
         self.assertIsNotNone(window, "no window titled Orvane")
         self.assertEqual(window.geometry, (0, 0, self.display.x.width, self.display.x.height))
         return process, window
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=30,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def test_a_key_or_a_click_ends_it(self):
         for what, action in [("a key", ("key", "--clearmodifiers", "a")),
