@@ -16,9 +16,9 @@ void StormFrames::Start() {
 
 int StormFrames::Frame(double now) {
   refresh_.Observe(now);
-  const saver::FrameBatch batch =
-      saver::BatchFor(saver::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
-  if (!counter_ || counter_->batch() != batch) counter_.emplace(batch);
+  // Every frame starts a count of its own: the browser's frame rate may have changed.
+  batch_ = saver::BatchFor(saver::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
+  saver::FrameCounter counter(batch_);
   if (pausing_) {
     if (now < resumeAt_) return 0;
     pausing_ = false;
@@ -29,7 +29,7 @@ int StormFrames::Frame(double now) {
     Draw(drawing);
     saver::CountPass(storm_);
     ++passes;
-    if (!counter_->EndsFrame(drawing)) continue;
+    if (!counter.EndsFrame(drawing)) continue;
     if (drawing.sweepEnded) {
       pausing_ = true;
       resumeAt_ = now + saver::kSweepPauseMilliseconds;

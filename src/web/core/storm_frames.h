@@ -3,8 +3,6 @@
 // (saver/frame_batch.h). The page shows Display after each frame.
 #pragma once
 
-#include <optional>
-
 #include "saver/frame_batch.h"
 #include "saver/storm.h"
 #include "web/core/pixels.h"
@@ -32,7 +30,7 @@ class StormFrames {
 
   const saver::Storm& storm() const { return storm_; }
   // The batch of the last frame.
-  saver::FrameBatch batch() const { return counter_ ? counter_->batch() : saver::FrameBatch{}; }
+  saver::FrameBatch batch() const { return batch_; }
 
  private:
   void Draw(const saver::PassDrawing& drawing);
@@ -41,7 +39,7 @@ class StormFrames {
   Picture master_;
   saver::Storm storm_;
   RefreshInterval refresh_;
-  std::optional<saver::FrameCounter> counter_;
+  saver::FrameBatch batch_{};
   double resumeAt_ = 0;  // frame time of the end of the pause after a sweep
   bool pausing_ = false;
 };
