@@ -6,7 +6,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -15,6 +14,7 @@ sys.path.insert(0, os.path.join(HERE, "harness"))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
 from browser import Browser  # noqa: E402
+from harness import wait_for  # noqa: E402
 from harness.frame import Frame, desktop_pattern, pattern_position  # noqa: E402
 from server import PageServer  # noqa: E402
 
@@ -27,16 +27,6 @@ def configure(page_dir):
 
 def page_dir():
     return _config["page"]
-
-
-def wait_for(condition, timeout, interval=0.02):
-    """condition()'s first true value, or None after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value or None
-        time.sleep(interval)
 
 
 def rgba_bytes(frame):

@@ -148,13 +148,17 @@ class OwnFolder(WebCase):
 
 class BadPictureAddress(WebCase):
     def test_an_address_that_is_no_picture_leaves_the_start_screen(self):
-        for address in ("javascript:alert(1)", "no-such-picture.png"):
+        # An address of another kind is refused before anything loads; a missing picture once
+        # its load has failed.
+        for address, fails_loading in (("javascript:alert(1)", False),
+                                       ("no-such-picture.png", True)):
             with self.subTest(address=address):
                 self.open_page("?picture=" + address)
                 self.wait_until_ready()
-                # The picture's load has failed once the page has gone quiet.
-                self.assertTrue(wait_for(lambda: self.browser.js(
-                    "return performance.getEntriesByType('resource').length >= 2"), 10))
+                if fails_loading:
+                    self.assertTrue(wait_for(lambda: self.browser.js(
+                        "return __probe.failedImages.some(a => a.endsWith(arguments[0]))",
+                        address), 10), "the missing picture's load never failed")
                 self.assertTrue(self.browser.displayed("#go"))
                 self.assertFalse(self.browser.displayed("#storm"))
-                self.assertEqual(self.frame_count(), 0)
+                self.assertIsNone(self.wait_for_frames(1, timeout=1), "a frame was drawn")

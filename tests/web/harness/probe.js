@@ -13,6 +13,7 @@
     streams: [],       // what getDisplayMedia handed out
     visibility: [],    // [state, time] at every change of the page's visibility
     choosers: 0,       // file choosers the page opened
+    failedImages: [],  // the addresses of pictures that did not load, as their errors came
     // While hold is true the page's animation frames wait, so that the screen keeps what it
     // shows for a screenshot. The cases set it before the page loads through localStorage,
     // and holdWhenClean holds at the first frame equal to the reference after one that was not.
@@ -101,6 +102,23 @@
 
   document.addEventListener("visibilitychange",
                             () => probe.visibility.push([document.visibilityState, performance.now()]));
+
+  // A picture's error handler, wrapped: its address is noted after the page's own handler has
+  // run (the page's pictures are never in the document, so their errors reach no listener).
+  const onerror = Object.getOwnPropertyDescriptor(HTMLElement.prototype, "onerror");
+  Object.defineProperty(HTMLImageElement.prototype, "onerror", {
+    configurable: true,
+    get() { return onerror.get.call(this); },
+    set(handler) {
+      onerror.set.call(this, handler && function (...args) {
+        try {
+          return handler.apply(this, args);
+        } finally {
+          probe.failedImages.push(this.src);
+        }
+      });
+    },
+  });
 
   const click = HTMLInputElement.prototype.click;
   HTMLInputElement.prototype.click = function () {
