@@ -11,6 +11,7 @@ constexpr const char* kSkinNames[] = {"Normal",  "HighLight", "Pressed",
                                       "Disable", "Selected",  "HighLightSelect"};
 constexpr const char* kLineNames[] = {"LeftLine", "TopLine", "RightLine", "BottomLine"};
 static_assert(std::size(kSkinNames) == kSkinCount);
+static_assert(std::size(kLineNames) == static_cast<std::size_t>(ButtonLine::BottomLine) + 1);
 
 template <std::size_t N>
 const char* NameAt(const char* const (&names)[N], int index) {
