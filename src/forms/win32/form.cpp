@@ -37,14 +37,6 @@ HWND HiddenOwner() {
   return owner;
 }
 
-// The form's own place and size are in twips, whatever its scale.
-int TwipsToPixels(Single twips, Axis axis) {
-  return ToPixels(twips, ScaleMode::Twips, Screen::TwipsPerPixel(axis));
-}
-Single PixelsToTwips(int pixels, Axis axis) {
-  return FromPixels(pixels, ScaleMode::Twips, Screen::TwipsPerPixel(axis));
-}
-
 bool ForegroundIsThisThreads() {
   HWND foreground = GetForegroundWindow();
   return foreground != nullptr &&
@@ -77,16 +69,16 @@ void Form::Load() {
   if (settings_.border == BorderStyle::FixedSingle) {
     style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | (settings_.controlBox ? WS_SYSMENU : 0);
   }
-  RECT outer{0, 0, TwipsToPixels(settings_.clientWidth, Axis::X),
-             TwipsToPixels(settings_.clientHeight, Axis::Y)};
+  RECT outer{0, 0, Screen::TwipsToPixels(settings_.clientWidth, Axis::X),
+             Screen::TwipsToPixels(settings_.clientHeight, Axis::Y)};
   AdjustWindowRectEx(&outer, style, FALSE, 0);
 
   Creation c;
   c.className = L"OrvaneForm";
   c.style = style;
   c.caption = settings_.caption.c_str();
-  c.x = TwipsToPixels(settings_.left, Axis::X);
-  c.y = TwipsToPixels(settings_.top, Axis::Y);
+  c.x = Screen::TwipsToPixels(settings_.left, Axis::X);
+  c.y = Screen::TwipsToPixels(settings_.top, Axis::Y);
   c.width = outer.right - outer.left;
   c.height = outer.bottom - outer.top;
   c.parent = settings_.showInTaskbar ? nullptr : HiddenOwner();
@@ -161,16 +153,16 @@ void Form::SetPlaceInPixels(const PixelArea& p) {
 }
 
 Single Form::Left() const {
-  return PixelsToTwips(PlaceInPixels().left, Axis::X);
+  return Screen::PixelsToTwips(PlaceInPixels().left, Axis::X);
 }
 Single Form::Top() const {
-  return PixelsToTwips(PlaceInPixels().top, Axis::Y);
+  return Screen::PixelsToTwips(PlaceInPixels().top, Axis::Y);
 }
 Single Form::Width() const {
-  return PixelsToTwips(PlaceInPixels().width, Axis::X);
+  return Screen::PixelsToTwips(PlaceInPixels().width, Axis::X);
 }
 Single Form::Height() const {
-  return PixelsToTwips(PlaceInPixels().height, Axis::Y);
+  return Screen::PixelsToTwips(PlaceInPixels().height, Axis::Y);
 }
 
 void Form::SetLeft(Single twips) {
@@ -187,14 +179,14 @@ void Form::SetHeight(Single twips) {
 }
 void Form::Move(Single left, Single top) {
   PixelArea p = PlaceInPixels();
-  p.left = TwipsToPixels(left, Axis::X);
-  p.top = TwipsToPixels(top, Axis::Y);
+  p.left = Screen::TwipsToPixels(left, Axis::X);
+  p.top = Screen::TwipsToPixels(top, Axis::Y);
   SetPlaceInPixels(p);
 }
 
 void Form::SetSideInTwips(Long PixelArea::*side, Single twips, Axis axis) {
   PixelArea p = PlaceInPixels();
-  p.*side = TwipsToPixels(twips, axis);
+  p.*side = Screen::TwipsToPixels(twips, axis);
   SetPlaceInPixels(p);
 }
 

@@ -17,6 +17,12 @@ Single TwipsPerPixel(Axis axis) {
   ReleaseDC(nullptr, screen);
   return TwipsPerPixelAt(dpi);
 }
+int TwipsToPixels(Single twips, Axis axis) {
+  return ToPixels(twips, ScaleMode::Twips, TwipsPerPixel(axis));
+}
+Single PixelsToTwips(int pixels, Axis axis) {
+  return FromPixels(pixels, ScaleMode::Twips, TwipsPerPixel(axis));
+}
 Single Width() {
   return static_cast<Single>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();
 }

@@ -19,6 +19,10 @@ inline Single TwipsPerPixelX() {
 inline Single TwipsPerPixelY() {
   return TwipsPerPixel(Axis::Y);
 }
+// A length in twips as whole pixels on the screen, and back (a form's place and size, a user
+// control's extent, whatever their own scale).
+int TwipsToPixels(Single twips, Axis axis);
+Single PixelsToTwips(int pixels, Axis axis);
 // The primary monitor, in twips.
 Single Width();
 Single Height();

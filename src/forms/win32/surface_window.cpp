@@ -4,12 +4,18 @@
 
 namespace orvane::forms {
 
+// The screen's twips per pixel only where the scale is twips: asking costs a screen device
+// context, and the windowless controls' bounds are converted on every mouse move.
+Single SurfaceWindow::ScaleTwipsPerPixel(Axis axis) const {
+  return scale_ == ScaleMode::Twips ? Screen::TwipsPerPixel(axis) : 1;
+}
+
 int SurfaceWindow::ToPixels(Single value, Axis axis) const {
-  return forms::ToPixels(value, scale_, Screen::TwipsPerPixel(axis));
+  return forms::ToPixels(value, scale_, ScaleTwipsPerPixel(axis));
 }
 
 Single SurfaceWindow::FromPixels(int pixels, Axis axis) const {
-  return forms::FromPixels(pixels, scale_, Screen::TwipsPerPixel(axis));
+  return forms::FromPixels(pixels, scale_, ScaleTwipsPerPixel(axis));
 }
 
 PixelArea SurfaceWindow::ToPixels(Single left, Single top, Single width, Single height) const {
@@ -46,20 +52,12 @@ LRESULT SurfaceWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // A notice for both: the control that held the mouse holds it no longer.
       windowless_.OnMouse(hwnd(), msg, wParam, lParam);
       return OnMouse(msg, wParam, lParam);
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-      // The label or shape under the pointer takes the mouse before the window.
-      if (!HoldsMouse() && windowless_.OnMouse(hwnd(), msg, wParam, lParam)) return 0;
-      return OnMouse(msg, wParam, lParam);
     default:
+      if (ReadMouseMessage(msg)) {
+        // The label or shape under the pointer takes the mouse before the window.
+        if (!HoldsMouse() && windowless_.OnMouse(hwnd(), msg, wParam, lParam)) return 0;
+        return OnMouse(msg, wParam, lParam);
+      }
       break;
   }
   return Default(msg, wParam, lParam);

@@ -58,6 +58,8 @@ class SurfaceWindow : public Window {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  Single ScaleTwipsPerPixel(Axis axis) const;
+
   Surface surface_;
   WindowlessList windowless_;
   ScaleMode scale_;

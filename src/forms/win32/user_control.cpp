@@ -89,11 +89,11 @@ int UserControl::SidePixels(Axis axis) const {
 }
 
 Single UserControl::WidthTwips() const {
-  return forms::FromPixels(SidePixels(Axis::X), ScaleMode::Twips, Screen::TwipsPerPixelX());
+  return Screen::PixelsToTwips(SidePixels(Axis::X), Axis::X);
 }
 
 Single UserControl::HeightTwips() const {
-  return forms::FromPixels(SidePixels(Axis::Y), ScaleMode::Twips, Screen::TwipsPerPixelY());
+  return Screen::PixelsToTwips(SidePixels(Axis::Y), Axis::Y);
 }
 
 Single UserControl::ScaleWidth() const {
