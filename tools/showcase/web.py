@@ -60,6 +60,7 @@ def run_headless(args):
         with open(path, "wb") as f:
             f.write(browser.screenshot_png())
         say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
+        return bool(done)  # a start screen alone is no showcase
     finally:
         browser.close()
         server.close()

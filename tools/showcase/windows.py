@@ -50,6 +50,7 @@ def run_headless(args):
     os.makedirs(args.out, exist_ok=True)
     frames_dir = tempfile.mkdtemp(prefix="orvane-run-frames.")
     written = []
+    stormed = shown = False
     try:
         say("starting a private display and Wine prefix")
         with Session(scr=args.scr, log=say, picture_dir=args.out) as s:
@@ -74,6 +75,7 @@ def run_headless(args):
                     f"sweep {'seen' if recording.sweep_seen else 'not seen'}")
                 if recording.storm is not None:
                     written.append(s.save_picture("saver-storm.png", recording.storm))
+                    stormed = True
                 if recording.sweep is not None:
                     written.append(s.save_picture("saver-sweep.png", recording.sweep[1]))
                 gif = os.path.join(args.out, "storm.gif")
@@ -89,6 +91,7 @@ def run_headless(args):
             else:
                 time.sleep(1.5)  # the opening zoom and the first frames of the demo
                 written.append(s.save_picture("settings.png"))
+                shown = True
                 s.close_window(window)
             say(f"dialog ended with exit code {wait_or_kill(dialog)}")
             left = s.wait_no_orvane(10)
@@ -98,6 +101,7 @@ def run_headless(args):
         shutil.rmtree(frames_dir, ignore_errors=True)
     for path in written:
         say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
+    return stormed and shown
 
 
 def wait_or_kill(process, timeout=20):
