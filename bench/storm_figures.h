@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "measure.h"
-#include "saver/storm.h"
+#include "storm/storm.h"
 
 namespace orvane::bench {
 
 // Runs pass() until the storm has ended cycles sweeps; returns the passes run.
 template <class Pass>
-long RunCycles(const saver::Storm& storm, int cycles, Pass pass) {
+long RunCycles(const storm::Storm& storm, int cycles, Pass pass) {
   long passes = 0;
   for (int sweeps = 0; sweeps < cycles; ++passes) {
     const bool sweeping = storm.ScatterPhase == False;
@@ -41,7 +41,7 @@ inline void PrintPassRates(const std::vector<double>& storms, double bare, const
 // Whole cycles' passes per second against the bare loop's, and how long one cycle after the
 // first takes on a screen screenW pixels wide.
 inline void PrintCycles(double cycles, double bare, Integer screenW) {
-  const Long passes = saver::CyclePasses(screenW);
+  const Long passes = storm::CyclePasses(screenW);
   std::printf("whole cycles, passes per second     %10.0f   (sweeps and 100 ms pauses included)\n",
               cycles);
   std::printf("  ratio cycles / bare               %10.3f\n", cycles / bare);

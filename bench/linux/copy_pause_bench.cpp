@@ -10,7 +10,7 @@
 
 #include "linux/options/options.h"
 #include "measure.h"
-#include "saver/frame_batch.h"
+#include "storm/frame_batch.h"
 
 namespace orvane::hack::bench {
 namespace {
@@ -52,7 +52,7 @@ void MeasureCopiesAfterPause() {
   std::vector<std::uint32_t> picture(kWidth * kHeight);
   std::mt19937 random(1);
   for (auto& pixel : picture) pixel = random();
-  const int batch = saver::kDefaultPassesPerFrame;
+  const int batch = storm::kDefaultPassesPerFrame;
   std::vector<double> together, paused;
   for (int round = 0, rounds = Runs(5, 2); round < rounds; ++round) {
     together.push_back(MicrosPerCopy(picture, random, batch, 0));

@@ -158,7 +158,7 @@ void MeasureCycles() {
   std::printf(
       "one cycle at the defaults (--delay %ld --batch %d), seconds: scatter + sweep "
       "(with its 0.1 s pause) = whole\n",
-      kDefaultDelayMicros, saver::kDefaultPassesPerFrame);
+      kDefaultDelayMicros, storm::kDefaultPassesPerFrame);
   for (const char* screen : {"1024x768x24", "3840x2160x24"}) {
     for (const Cycle& c : CyclesOn(screen, Runs(2, 1))) {
       std::printf("  %-13s %5.2f + %5.2f = %5.2f\n", screen, c.scatter, c.sweep, c.whole);

@@ -56,15 +56,15 @@ Round StormRate(x11::Connection& x, x11::StormWindow& storm, int passes) {
 }
 
 // The blocks that a storm round copies, worked out beforehand.
-std::vector<BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {
-  saver::Storm storm;
+std::vector<storm::BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {
+  storm::Storm storm;
   storm.ScreenW = static_cast<Integer>(target.width);
   storm.ScreenH = static_cast<Integer>(target.height);
-  saver::StartStorm(storm);
-  std::vector<BlockCopy> blocks;
+  storm::StartStorm(storm);
+  std::vector<storm::BlockCopy> blocks;
   for (int i = 0; i < passes; ++i) {
-    blocks.push_back(*saver::StormPass(storm).block);
-    saver::CountPass(storm);
+    blocks.push_back(*storm::StormPass(storm).block);
+    storm::CountPass(storm);
   }
   return blocks;
 }
@@ -87,9 +87,10 @@ struct Bare {
   void Sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 };
 
-Round BareRate(Bare& bare, const x11::TargetWindow& target, const std::vector<BlockCopy>& blocks) {
+Round BareRate(Bare& bare, const x11::TargetWindow& target,
+               const std::vector<storm::BlockCopy>& blocks) {
   const auto start = Clock::now();
-  for (const BlockCopy& b : blocks) {
+  for (const storm::BlockCopy& b : blocks) {
     xcb_copy_area(bare.c, target.window, target.window, bare.gc, b.srcX, b.srcY, b.x, b.y, 128,
                   128);
     if (xcb_generic_event_t* event = xcb_poll_for_event(bare.c)) std::free(event);
@@ -112,7 +113,7 @@ void MeasurePasses() {
   const x11::StormPicture picture = x11::TakePicture(*x, *target, PictureSource::Screen);
   Options fastest;  // as fast as the machine allows
   fastest.delayMicros = 0;
-  fastest.passesPerFrame = saver::kMaxPassesPerFrame;
+  fastest.passesPerFrame = storm::kMaxPassesPerFrame;
   x11::StormWindow storm(*x, *target, picture.pixmap, fastest);
   storm.Start();
   Bare bare;
@@ -128,7 +129,7 @@ void MeasurePasses() {
   std::vector<double> storms, bares, ratios, noise, stormBehind, bareBehind;
   for (int round = 0, rounds = Runs(31, 5); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
-    const std::vector<BlockCopy> blocks = StormBlocks(*target, kPasses);
+    const std::vector<storm::BlockCopy> blocks = StormBlocks(*target, kPasses);
     Round s, b;
     if (round % 2 == 1) b = BareRate(bare, *target, blocks);
     s = StormRate(*x, storm, kPasses);
@@ -141,7 +142,7 @@ void MeasurePasses() {
   }
   for (int round = 0, rounds = Runs(11, 3); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
-    const std::vector<BlockCopy> blocks = StormBlocks(*target, kPasses);
+    const std::vector<storm::BlockCopy> blocks = StormBlocks(*target, kPasses);
     const double first = BareRate(bare, *target, blocks).rate;
     noise.push_back(BareRate(bare, *target, blocks).rate / first);
   }

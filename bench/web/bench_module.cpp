@@ -47,25 +47,25 @@ EMSCRIPTEN_KEEPALIVE void orvane_bench_same_seed() {
 // Records the copies of frames frames of a width x height storm, cut into frames as the page
 // cuts them. Returns the copies' table: frames' ends, then the copies, 7 numbers each.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* orvane_bench_record(int width, int height, int frames) {
-  namespace saver = orvane::saver;
+  namespace storm = orvane::storm;
   copies.clear();
   frameEnds.clear();
-  saver::Storm storm;
-  storm.ScreenW = static_cast<orvane::Integer>(width);
-  storm.ScreenH = static_cast<orvane::Integer>(height);
-  saver::StartStorm(storm);
+  storm::Storm state;
+  state.ScreenW = static_cast<orvane::Integer>(width);
+  state.ScreenH = static_cast<orvane::Integer>(height);
+  storm::StartStorm(state);
   // The page's batch while it has not seen the browser's pace, as for frames a second apart.
-  saver::FrameCounter counter(saver::BatchFor(
-      saver::PassesPerFrameAtDefaultPace(orvane::web::kAssumedFrameMicros), storm.ScreenW));
+  storm::FrameCounter counter(storm::BatchFor(
+      storm::PassesPerFrameAtDefaultPace(orvane::web::kAssumedFrameMicros), state.ScreenW));
   for (int f = 0; f < frames; ++f) {
     for (;;) {
-      const saver::PassDrawing d = saver::StormPass(storm);
+      const storm::PassDrawing d = storm::StormPass(state);
       if (const auto& s = d.snapshot)
         copies.push_back({kSnapshot, s->x, s->y, s->width, s->height, 0, 0});
       if (const auto& b = d.block)
         copies.push_back({kBlock, b->x, b->y, b->width, b->height, b->srcX, b->srcY});
       if (d.sweepEnded) copies.push_back({kAll, 0, 0, width, height, 0, 0});
-      saver::CountPass(storm);
+      storm::CountPass(state);
       if (counter.EndsFrame(d)) break;
     }
     frameEnds.push_back(static_cast<std::int32_t>(copies.size()));

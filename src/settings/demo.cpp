@@ -32,13 +32,13 @@ void PickBlock(DemoState& state, Single displayWidth, Single displayHeight) {
   Step([&] { state.DriftY = Scaled(state.SpreadY, state.BiasY); });
 }
 
-BlockCopy PickedCopy(const DemoState& state) {
-  return BlockCopy{.x = AddInteger(state.SrcX, state.DriftX),
-                   .y = AddInteger(state.SrcY, state.DriftY),
-                   .width = state.BlockW,
-                   .height = state.BlockH,
-                   .srcX = state.SrcX,
-                   .srcY = state.SrcY};
+storm::BlockCopy PickedCopy(const DemoState& state) {
+  return storm::BlockCopy{.x = AddInteger(state.SrcX, state.DriftX),
+                          .y = AddInteger(state.SrcY, state.DriftY),
+                          .width = state.BlockW,
+                          .height = state.BlockH,
+                          .srcX = state.SrcX,
+                          .srcY = state.SrcY};
 }
 
 }  // namespace orvane::settings

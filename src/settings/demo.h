@@ -3,8 +3,8 @@
 // smears leftward. One state struct, a start, and a pure pass.
 #pragma once
 
-#include "core/block_copy.h"
 #include "core/numbers.h"
+#include "storm/block_copy.h"
 
 namespace orvane::settings {
 
@@ -30,6 +30,6 @@ void StartDemo(DemoState& state);
 void PickBlock(DemoState& state, Single displayWidth, Single displayHeight);
 
 // The picked block's copy within the picture box; fails when a corner leaves the Integer range.
-BlockCopy PickedCopy(const DemoState& state);
+storm::BlockCopy PickedCopy(const DemoState& state);
 
 }  // namespace orvane::settings

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reads the quoted #include lines of src/ and fails on any that runs up a floor.
 
-The folders of src/ build on each other in floors: core, then the platform seam, then the form
-toolkit, then the shared module (startup), then the areas, which build on all of these and on
+The folders of src/ build on each other in floors: core, then the storm, then the platform seam,
+then the form toolkit, then the shared module (startup), then the areas, which build on all of these and on
 nothing of each other but what the table allows; the program's top imports everything and is
 imported by nothing. The front ends (linux, web) take only core and the storm. A portable file
 (one outside a win32/ folder) includes nothing from a win32/ folder, or it would not build off
@@ -15,12 +15,13 @@ import pathlib
 import re
 import sys
 
-GROUND = ["core", "platform", "forms", "startup"]
+GROUND = ["core", "storm", "platform", "forms", "startup"]
 AREA = GROUND + ["resources"]
 
 # folder: the other folders its files may include.
 FLOORS = {
     "core": [],
+    "storm": ["core"],
     "platform": ["core"],
     "forms": ["core", "platform"],
     "startup": ["core", "platform", "forms"],
@@ -29,8 +30,8 @@ FLOORS = {
     "button": AREA,
     "settings": AREA + ["button"],
     "program": AREA + ["preview", "saver", "button", "settings"],
-    "linux": ["core", "saver"],
-    "web": ["core", "saver"],
+    "linux": ["core", "storm"],
+    "web": ["core", "storm"],
     "resources": [],
 }
 

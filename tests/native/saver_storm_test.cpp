@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "saver/storm.h"
 #include "scripted_random.h"
+#include "storm/storm.h"
 
-namespace orvane::saver {
+namespace orvane::storm {
 namespace {
 
 constexpr Single kJustBelowOne = 0.99999994f;
@@ -310,4 +310,4 @@ TEST(Storm, AZeroWideScreenSweepsInOnePass) {
 }
 
 }  // namespace
-}  // namespace orvane::saver
+}  // namespace orvane::storm

@@ -47,7 +47,7 @@ TEST(Demo, EachPassDrawsFourNumbersInOrder) {
   EXPECT_EQ(state.SrcY, 62);    // 246 x 0.25 = 61.5, to even
   EXPECT_EQ(state.DriftX, -3);  // -2 x 0.9 - 1
   EXPECT_EQ(state.DriftY, -1);  // 2 x 0.1 - 1
-  EXPECT_EQ(PickedCopy(state), (BlockCopy{214, 61, 16, 16, 217, 62}));
+  EXPECT_EQ(PickedCopy(state), (storm::BlockCopy{214, 61, 16, 16, 217, 62}));
 }
 
 TEST(Demo, DriftRules) {
@@ -107,7 +107,7 @@ TEST(Demo, BlocksOnlyMoveLeftAndNeverReachTheRightmostColumn) {
   int rightmost = 0, lowest = 0, highest = 0;
   for (int pass = 0; pass < 200000; ++pass) {
     PickBlock(state, 450, 262);
-    const BlockCopy copy = PickedCopy(state);
+    const storm::BlockCopy copy = PickedCopy(state);
     ASSERT_LT(copy.x, copy.srcX);
     ASSERT_LE(std::abs(copy.y - copy.srcY), 1);
     ASSERT_LE(copy.srcX + copy.width, 450);

@@ -21,7 +21,7 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::Help, "--help", "", "print this help and exit"},
 };
 
-static_assert(saver::kMaxPassesPerFrame == 1000, "--batch's help names the largest batch");
+static_assert(storm::kMaxPassesPerFrame == 1000, "--batch's help names the largest batch");
 
 // XScreenSaver's hacks take -name as well as --name.
 std::string_view WithTwoDashes(std::string_view arg, std::string& buffer) {
@@ -57,7 +57,7 @@ std::optional<long> ParseDelay(std::string_view text) {
 
 std::optional<int> ParseBatch(std::string_view text) {
   const auto value = WholeNumber<int>(text, 10);
-  if (!value || *value < 1 || *value > saver::kMaxPassesPerFrame) return std::nullopt;
+  if (!value || *value < 1 || *value > storm::kMaxPassesPerFrame) return std::nullopt;
   return value;
 }
 
@@ -126,7 +126,7 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
         const auto batch = ParseBatch(value);
         if (!batch) {
           return OptionError{"--batch: " + Quoted(value) + " is not a number of passes from 1 to " +
-                             std::to_string(saver::kMaxPassesPerFrame)};
+                             std::to_string(storm::kMaxPassesPerFrame)};
         }
         options.passesPerFrame = *batch;
         break;
@@ -174,8 +174,8 @@ std::string Usage(std::string_view program) {
   }
   text += "\nWithout --root or --window-id it draws on a window of its own.\n";
   text += "Defaults: --delay " + std::to_string(kDefaultDelayMicros) + " --batch " +
-          std::to_string(saver::kDefaultPassesPerFrame) + ".\n--delay 0 --batch " +
-          std::to_string(saver::kMaxPassesPerFrame) + " runs it as fast as it goes.\n";
+          std::to_string(storm::kDefaultPassesPerFrame) + ".\n--delay 0 --batch " +
+          std::to_string(storm::kMaxPassesPerFrame) + " runs it as fast as it goes.\n";
   return text;
 }
 

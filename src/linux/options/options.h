@@ -9,12 +9,12 @@
 #include <variant>
 
 #include "linux/options/geometry.h"
-#include "saver/frame_batch.h"
+#include "storm/frame_batch.h"
 
 namespace orvane::hack {
 
 // A frame of the storm is a batch of passes, then the delay.
-inline constexpr long kDefaultDelayMicros = saver::kDefaultFrameDelayMicros;
+inline constexpr long kDefaultDelayMicros = storm::kDefaultFrameDelayMicros;
 inline constexpr long kMaxDelayMicros = 10'000'000;
 
 enum class Target {
@@ -28,7 +28,7 @@ struct Options {
   std::uint32_t window = 0;  // with Target::Given
   bool underDaemon = false;  // $XSCREENSAVER_WINDOW is set: XScreenSaver started it
   long delayMicros = kDefaultDelayMicros;
-  int passesPerFrame = saver::kDefaultPassesPerFrame;
+  int passesPerFrame = storm::kDefaultPassesPerFrame;
   bool fps = false;
   bool help = false;
   std::string display;               // --display; empty: $DISPLAY

@@ -1,10 +1,10 @@
-// How a frame of the storm (saver/frame_batch.h: a batch of passes) ends on X: its drawing is
+// How a frame of the storm (storm/frame_batch.h: a batch of passes) ends on X: its drawing is
 // handed to the X server, and with a delay it is waited for, so that it is on the screen for the
 // pause; without one the next frame is drawn while the server carries this one out.
 #pragma once
 
-#include "saver/frame_batch.h"
-#include "saver/storm.h"
+#include "storm/frame_batch.h"
+#include "storm/storm.h"
 
 namespace orvane::hack {
 
@@ -26,15 +26,15 @@ class FramePacer {
   // copies are so much more work for the server than for the program that the wait costs
   // nothing, and the small send buffer, which counts requests, not their work, would let the
   // program run far ahead of them.
-  FrameEnd AfterPass(const saver::PassDrawing& drawing);
+  FrameEnd AfterPass(const storm::PassDrawing& drawing);
 
   long delayMicros() const { return delayMicros_; }
-  const saver::FrameBatch& batch() const { return counter_.batch(); }
+  const storm::FrameBatch& batch() const { return counter_.batch(); }
 
  private:
   long delayMicros_;
   int passesPerFrame_;
-  saver::FrameCounter counter_;
+  storm::FrameCounter counter_;
   bool sweeping_ = false;  // the snapshot was copied since the last frame ended
 };
 

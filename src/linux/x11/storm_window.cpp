@@ -84,12 +84,12 @@ void StormWindow::Start() {
 }
 
 void StormWindow::StartStorm() {
-  saver::StartStorm(storm_);
+  storm::StartStorm(storm_);
 }
 
 void StormWindow::Pass() {
   if (overlay_) overlay_->Hide();  // the storm never copies the figures about
-  const saver::PassDrawing drawing = saver::StormPass(storm_);
+  const storm::PassDrawing drawing = storm::StormPass(storm_);
   if (drawing.snapshot) Draw(*drawing.snapshot);
   if (drawing.block) Draw(*drawing.block);
   if (drawing.sweepEnded) ShowClean(0, 0, target_.width, target_.height);
@@ -99,10 +99,10 @@ void StormWindow::Pass() {
   } else {
     EndFrame(end);
   }
-  if (Running() && drawing.sweepEnded) Pause(saver::kSweepPauseMilliseconds * 1000L);
+  if (Running() && drawing.sweepEnded) Pause(storm::kSweepPauseMilliseconds * 1000L);
   // The events once a frame, at its end: reading them costs a system call each time.
   if (Running() && end != FrameEnd::None) HandleEvents();
-  saver::CountPass(storm_);
+  storm::CountPass(storm_);
 }
 
 void StormWindow::Finish() {
@@ -127,13 +127,13 @@ void StormWindow::ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t heigh
   xcb_copy_area(x_.get(), master_, target_.window, gc_, x, y, x, y, width, height);
 }
 
-void StormWindow::Draw(const saver::SnapshotCopy& copy) {
+void StormWindow::Draw(const storm::SnapshotCopy& copy) {
   if (copy.width <= 0 || copy.height <= 0) return;
   xcb_copy_area(x_.get(), master_, target_.window, gc_, 0, 0, copy.x, copy.y,
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
-void StormWindow::Draw(const BlockCopy& copy) {
+void StormWindow::Draw(const storm::BlockCopy& copy) {
   if (copy.width <= 0 || copy.height <= 0) return;
   xcb_copy_area(x_.get(), target_.window, target_.window, gc_, copy.srcX, copy.srcY, copy.x, copy.y,
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));

@@ -1,4 +1,4 @@
-// The storm on an X window: the saver's own decisions (src/saver/storm.h) carried out with
+// The storm on an X window: the storm's own decisions (src/storm/storm.h) carried out with
 // CopyArea on the window itself. The picture is the window's background, so whatever the
 // server repaints (a part uncovered, a block copied from a covered part) shows it clean; on the
 // root window, whose background is the user's, exposed parts are copied from it instead.
@@ -16,7 +16,7 @@
 #include "linux/x11/connection.h"
 #include "linux/x11/fps_overlay.h"
 #include "linux/x11/target_window.h"
-#include "saver/storm.h"
+#include "storm/storm.h"
 
 namespace orvane::hack::x11 {
 
@@ -43,7 +43,7 @@ class StormWindow {
   // Leaves the window as it should be after the storm and lets go of its resources.
   void Finish();
 
-  const saver::Storm& storm() const { return storm_; }
+  const storm::Storm& storm() const { return storm_; }
 
  private:
   void SetScreenSize();
@@ -51,8 +51,8 @@ class StormWindow {
   // The window has a new size: the picture stretched to it, shown clean, and a new storm.
   void Resize(uint16_t width, uint16_t height);
   void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
-  void Draw(const saver::SnapshotCopy& copy);
-  void Draw(const BlockCopy& copy);
+  void Draw(const storm::SnapshotCopy& copy);
+  void Draw(const storm::BlockCopy& copy);
   void Stop() { storm_.Running = False; }
   // Stops the storm when a stop was asked for or the connection is lost.
   void CheckStop();
@@ -72,7 +72,7 @@ class StormWindow {
   std::optional<RateMeter> rates_;
   std::optional<FpsOverlay> overlay_;
   std::vector<std::string> figures_;  // what the overlay shows
-  saver::Storm storm_;
+  storm::Storm storm_;
 };
 
 }  // namespace orvane::hack::x11

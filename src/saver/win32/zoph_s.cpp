@@ -108,29 +108,29 @@ void Zoph_S::RunStorm() {
 void Zoph_S::StartStorm() {
   // From now on the copies go straight to the window; a repaint shows the clean snapshot.
   Step([&] { Display.SetAutoRedraw(false); });
-  saver::StartStorm(storm_);
+  storm::StartStorm(storm_);
 }
 
 void Zoph_S::StormPass() {
-  const PassDrawing drawing = saver::StormPass(storm_);
+  const storm::PassDrawing drawing = storm::StormPass(storm_);
   if (drawing.snapshot) Step([&] { Draw(*drawing.snapshot); });
   if (drawing.block) Step([&] { Draw(*drawing.block); });
   if (drawing.sweepEnded) {
     Step([&] { ShowCleanSnapshot(); });
-    Step([] { Api().Sleep(kSweepPauseMilliseconds); });
+    Step([] { Api().Sleep(storm::kSweepPauseMilliseconds); });
   }
   Step([] { forms::Process::DoEvents(); });
   CountPass(storm_);
 }
 
 // The device contexts are read afresh for every copy, the destination's first.
-void Zoph_S::Draw(const SnapshotCopy& copy) {
+void Zoph_S::Draw(const storm::SnapshotCopy& copy) {
   const Long destination = ToLong(Display.dc());
   const Long source = ToLong(Master.dc());
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
 }
 
-void Zoph_S::Draw(const BlockCopy& copy) {
+void Zoph_S::Draw(const storm::BlockCopy& copy) {
   const Long destination = ToLong(Display.dc());
   const Long source = ToLong(Display.dc());
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, copy.srcX, copy.srcY,

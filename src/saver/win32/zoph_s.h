@@ -8,7 +8,7 @@
 #include "forms/win32/picture_box.h"
 #include "platform/win32/handles.h"
 #include "saver/end_saver.h"
-#include "saver/storm.h"
+#include "storm/storm.h"
 
 namespace orvane::saver {
 
@@ -27,7 +27,7 @@ class Zoph_S : public forms::Form, private LeavingForm {
   void StartStorm();
   void StormPass();
 
-  const Storm& storm() const { return storm_; }
+  const storm::Storm& storm() const { return storm_; }
 
   // The form's window handle, as leaving the saver hands it on.
   Long WindowHandle() const override { return ToLong(hwnd()); }
@@ -66,14 +66,14 @@ class Zoph_S : public forms::Form, private LeavingForm {
   void ShowAgain() override;
   void UnloadForm() override { Unload(); }
 
-  Storm storm_;
+  storm::Storm storm_;
 
  private:
   bool hadActivation_ = false;
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
-  void Draw(const SnapshotCopy& copy);
-  void Draw(const BlockCopy& copy);
+  void Draw(const storm::SnapshotCopy& copy);
+  void Draw(const storm::BlockCopy& copy);
   void ShowCleanSnapshot();
 };
 

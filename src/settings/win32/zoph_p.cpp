@@ -157,7 +157,7 @@ void Zoph_P::Timer1_Timer() {
   while (demo.Running == True) {
     PickBlock(demo, Display.Width(), Display.Height());
     Step([&] {
-      const BlockCopy block = PickedCopy(demo);
+      const storm::BlockCopy block = PickedCopy(demo);
       Api().BitBlt(ToLong(Display.dc()), block.x, block.y, block.width, block.height,
                    ToLong(Display.dc()), block.srcX, block.srcY, kSrcCopy);
     });

@@ -11,28 +11,28 @@ StormFrames::StormFrames(Picture display, Picture master) : display_(display), m
 
 void StormFrames::Start() {
   CopyAll(display_, master_);
-  saver::StartStorm(storm_);
+  storm::StartStorm(storm_);
 }
 
 int StormFrames::Frame(double now) {
   refresh_.Observe(now);
   // Every frame starts a count of its own: the browser's frame rate may have changed.
-  batch_ = saver::BatchFor(saver::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
-  saver::FrameCounter counter(batch_);
+  batch_ = storm::BatchFor(storm::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
+  storm::FrameCounter counter(batch_);
   if (pausing_) {
     if (now < resumeAt_) return 0;
     pausing_ = false;
   }
   int passes = 0;
   while (storm_.Running == True) {
-    const saver::PassDrawing drawing = saver::StormPass(storm_);
+    const storm::PassDrawing drawing = storm::StormPass(storm_);
     Draw(drawing);
-    saver::CountPass(storm_);
+    storm::CountPass(storm_);
     ++passes;
     if (!counter.EndsFrame(drawing)) continue;
     if (drawing.sweepEnded) {
       pausing_ = true;
-      resumeAt_ = now + saver::kSweepPauseMilliseconds;
+      resumeAt_ = now + storm::kSweepPauseMilliseconds;
     }
     break;
   }
@@ -43,7 +43,7 @@ void StormFrames::Stop() {
   storm_.Running = False;
 }
 
-void StormFrames::Draw(const saver::PassDrawing& drawing) {
+void StormFrames::Draw(const storm::PassDrawing& drawing) {
   if (const auto& s = drawing.snapshot) {
     CopyPixels(display_, s->x, s->y, s->width, s->height, master_, 0, 0);
   }

@@ -1,10 +1,10 @@
-// The storm as the page runs it: the saver's own passes (saver/storm.h) on pictures in memory,
+// The storm as the page runs it: the storm's own passes (storm/storm.h) on pictures in memory,
 // a batch of them per animation frame of the browser at orvane's default pace
-// (saver/frame_batch.h). The page shows Display after each frame.
+// (storm/frame_batch.h). The page shows Display after each frame.
 #pragma once
 
-#include "saver/frame_batch.h"
-#include "saver/storm.h"
+#include "storm/frame_batch.h"
+#include "storm/storm.h"
 #include "web/core/pixels.h"
 #include "web/core/refresh_interval.h"
 
@@ -28,18 +28,18 @@ class StormFrames {
   // Leaving: no pass runs after this.
   void Stop();
 
-  const saver::Storm& storm() const { return storm_; }
+  const storm::Storm& storm() const { return storm_; }
   // The batch of the last frame.
-  saver::FrameBatch batch() const { return batch_; }
+  storm::FrameBatch batch() const { return batch_; }
 
  private:
-  void Draw(const saver::PassDrawing& drawing);
+  void Draw(const storm::PassDrawing& drawing);
 
   Picture display_;
   Picture master_;
-  saver::Storm storm_;
+  storm::Storm storm_;
   RefreshInterval refresh_;
-  saver::FrameBatch batch_{};
+  storm::FrameBatch batch_{};
   double resumeAt_ = 0;  // frame time of the end of the pause after a sweep
   bool pausing_ = false;
 };

@@ -1,11 +1,11 @@
-// The storm in frames (src/saver/frame_batch.h), run over the real storm's passes, and the
+// The storm in frames (src/storm/frame_batch.h), run over the real storm's passes, and the
 // passes of its phases that the frames follow.
 #include <gtest/gtest.h>
 
 #include "core/random.h"
-#include "saver/frame_batch.h"
+#include "storm/frame_batch.h"
 
-namespace orvane::saver {
+namespace orvane::storm {
 namespace {
 
 TEST(FrameBatch, TheSweepTakesAThirdOfTheScatterPhasesFramesOnAnyScreen) {
@@ -135,4 +135,4 @@ TEST(FrameCounter, ABatchOfOneIsAFramePerPass) {
 }
 
 }  // namespace
-}  // namespace orvane::saver
+}  // namespace orvane::storm

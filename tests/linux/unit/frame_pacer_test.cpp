@@ -5,8 +5,9 @@
 namespace orvane::hack {
 namespace {
 
-using saver::PassDrawing;
-using saver::SnapshotCopy;
+using storm::BlockCopy;
+using storm::PassDrawing;
+using storm::SnapshotCopy;
 
 PassDrawing Scatter() {
   PassDrawing d;
@@ -53,7 +54,7 @@ TEST(FramePacer, AWiderWindowTakesMoreSweepPassesAFrame) {
   FramePacer pacer(10000, 96, 1024);
   for (int pass = 0; pass < 50; ++pass) pacer.AfterPass(Scatter());
   pacer.Resize(3840);
-  EXPECT_EQ(pacer.batch(), (saver::FrameBatch{96, 8}));
+  EXPECT_EQ(pacer.batch(), (storm::FrameBatch{96, 8}));
   EXPECT_EQ(NextFrame(pacer, Scatter()), std::pair(96, FrameEnd::Completed)) << "afresh";
   EXPECT_EQ(NextFrame(pacer, Sweep()), std::pair(8, FrameEnd::Completed));
 }

@@ -2,8 +2,8 @@
 // must be exactly what the same decisions leave on an in-memory copy of the snapshot.
 #include <gtest/gtest.h>
 
-#include "saver/storm.h"
 #include "saver_support.h"
+#include "storm/storm.h"
 
 namespace orvane::saver {
 namespace {
@@ -73,11 +73,11 @@ class Reference {
     display_.Write(snapshot);
     storm_.ScreenW = static_cast<Integer>(width_);
     storm_.ScreenH = static_cast<Integer>(height_);
-    saver::StartStorm(storm_);
+    storm::StartStorm(storm_);
   }
 
   void Pass() {
-    const saver::PassDrawing d = saver::StormPass(storm_);
+    const storm::PassDrawing d = storm::StormPass(storm_);
     if (d.snapshot) {
       BitBlt(display_.dc(), d.snapshot->x, d.snapshot->y, d.snapshot->width, d.snapshot->height,
              master_.dc(), 0, 0, SRCCOPY);
@@ -87,23 +87,23 @@ class Reference {
              d.block->srcX, d.block->srcY, SRCCOPY);
     }
     if (d.sweepEnded) BitBlt(display_.dc(), 0, 0, width_, height_, master_.dc(), 0, 0, SRCCOPY);
-    saver::CountPass(storm_);
+    storm::CountPass(storm_);
   }
 
   Pixels Read() const { return display_.Read(); }
-  const saver::Storm& storm() const { return storm_; }
+  const storm::Storm& storm() const { return storm_; }
 
  private:
   int width_, height_;
   testing::MemorySurface master_, display_;
-  saver::Storm storm_;
+  storm::Storm storm_;
 };
 
 TEST_F(SaverStorm, PassesLeaveDisplayAsTheSameDecisionsLeaveAMemoryCopy) {
   // Into the scatter, through the middle of the first sweep, and past its end.
   const int checkpoints[] = {3000, 30001 + 100, 30001 + 205 + 500};
   std::vector<Pixels> seen;
-  std::vector<saver::Storm> states;
+  std::vector<storm::Storm> states;
   {
     testing::FixedSeedRandom rng;
     ScopedRandom use(rng);
@@ -165,7 +165,7 @@ TEST_F(SaverStorm, TheLastSweepCopyLeavesAStripThatTheResetFills) {
     platform_.calls.clear();
 
     Pixels beforeReset, duringPause;
-    BlockCopy block{};
+    storm::BlockCopy block{};
     platform_.afterBitBlt = [&](Long destDc, Long srcDc) {
       if (destDc == srcDc) beforeReset = ReadWindow(saver_->Display.hwnd());
     };
@@ -173,7 +173,7 @@ TEST_F(SaverStorm, TheLastSweepCopyLeavesAStripThatTheResetFills) {
     saver_->StormPass();
     platform_.afterBitBlt = [](Long, Long) {};
     platform_.onSleep = [] {};
-    const saver::Storm& s = saver_->storm();
+    const storm::Storm& s = saver_->storm();
     block = {static_cast<Integer>(s.SrcX + s.DriftX),
              static_cast<Integer>(s.SrcY + s.DriftY),
              128,

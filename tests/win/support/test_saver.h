@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "saver/storm.h"
 #include "saver/win32/zoph_s.h"
+#include "storm/storm.h"
 
 namespace orvane::testing {
 
 class TestSaver : public saver::Zoph_S {
  public:
   std::u16string commandText;  // what leaving reads as the command line; empty: not the saver mode
-  saver::Storm& state() { return storm_; }
+  storm::Storm& state() { return storm_; }
 
  protected:
   void OnLoad() override { ShowSnapshot(); }

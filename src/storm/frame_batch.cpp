@@ -1,8 +1,8 @@
-#include "saver/frame_batch.h"
+#include "storm/frame_batch.h"
 
 #include <algorithm>
 
-namespace orvane::saver {
+namespace orvane::storm {
 namespace {
 
 long CeilDiv(long a, long b) {
@@ -33,4 +33,4 @@ bool FrameCounter::EndsFrame(const PassDrawing& drawing) {
   return true;
 }
 
-}  // namespace orvane::saver
+}  // namespace orvane::storm

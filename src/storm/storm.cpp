@@ -1,4 +1,4 @@
-#include "saver/storm.h"
+#include "storm/storm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "core/steps.h"
 
-namespace orvane::saver {
+namespace orvane::storm {
 namespace {
 
 // Each number is drawn before anything of its statement can fail, so that a pass always draws
@@ -119,4 +119,4 @@ Long CyclePasses(Integer screenW) {
   return kScatterPasses + SweepPasses(screenW);
 }
 
-}  // namespace orvane::saver
+}  // namespace orvane::storm

@@ -4,9 +4,9 @@
 // seconds; the default batch and pause keep about that pace, with one processor mostly idle.
 #pragma once
 
-#include "saver/storm.h"
+#include "storm/storm.h"
 
-namespace orvane::saver {
+namespace orvane::storm {
 
 // XScreenSaver's hacks' usual pause after a frame.
 inline constexpr long kDefaultFrameDelayMicros = 10'000;
@@ -53,4 +53,4 @@ class FrameCounter {
   long used_ = 0;  // of the frame so far, in units of 1 / (scatter * sweep)
 };
 
-}  // namespace orvane::saver
+}  // namespace orvane::storm

@@ -4,7 +4,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane::inline core {
+namespace orvane::storm {
 
 struct BlockCopy {
   Integer x = 0, y = 0, width = 0, height = 0;  // destination
@@ -12,4 +12,4 @@ struct BlockCopy {
   friend bool operator==(const BlockCopy&, const BlockCopy&) = default;
 };
 
-}  // namespace orvane::inline core
+}  // namespace orvane::storm

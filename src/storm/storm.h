@@ -1,14 +1,14 @@
-// The storm: the saver's animation as one state and a pure pass step. The step decides what to
-// draw and draws the random numbers; the saver's form does the drawing and the message
-// processing between a pass's drawing and its count.
+// The storm: the saver's animation as one state and a pure pass step, shared by the saver, orvane
+// and the web page. The step decides what to draw and draws the random numbers; each front end
+// does the drawing and reads its events between a pass's drawing and its count.
 #pragma once
 
 #include <optional>
 
-#include "core/block_copy.h"
 #include "core/numbers.h"
+#include "storm/block_copy.h"
 
-namespace orvane::saver {
+namespace orvane::storm {
 
 // The blocks' range is always measured with this constant, whatever BlockW and BlockH hold.
 inline constexpr Integer kRangeMargin = 128;
@@ -75,4 +75,4 @@ Long SweepPasses(Integer screenW);
 // phase's first.
 Long CyclePasses(Integer screenW);
 
-}  // namespace orvane::saver
+}  // namespace orvane::storm
