@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "linux/options/options.h"
+#include "hack/options/options.h"
 #include "measure.h"
 #include "storm/frame_batch.h"
 

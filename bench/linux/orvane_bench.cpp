@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "copy_pause_bench.h"
-#include "linux/process/stop_signal.h"
+#include "hack/process/stop_signal.h"
 #include "pace_bench.h"
 #include "processes.h"
 #include "storm_bench.h"

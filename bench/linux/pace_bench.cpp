@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "linux/options/options.h"
-#include "linux/x11/connection.h"
-#include "linux/x11/storm_picture.h"
-#include "linux/x11/storm_window.h"
-#include "linux/x11/target_window.h"
+#include "hack/options/options.h"
+#include "hack/x11/connection.h"
+#include "hack/x11/storm_picture.h"
+#include "hack/x11/storm_window.h"
+#include "hack/x11/target_window.h"
 #include "processes.h"
 
 namespace orvane::hack::bench {

@@ -4,13 +4,13 @@
 #include "core/number_text.h"
 #include "core/steps.h"
 #include "platform/platform.h"
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 
-namespace orvane::Zoph_B {
+namespace orvane::program {
 namespace {
 
 void ChangePassword(std::u16string_view handleText) {
-  if (IsWindowsNT() == True) return;
+  if (Zoph_B::IsWindowsNT() == True) return;
   Step([&] {
     const auto number = ReadNumber(handleText);
     if (!number) throw StepFailed{};
@@ -27,7 +27,7 @@ bool TakesStartLock(const std::u16string& letter, std::u16string_view argumentTe
 
 }  // namespace
 
-void Main(const program::StartupModes& modes, std::u16string_view argumentText) {
+void Main(const StartupModes& modes, std::u16string_view argumentText) {
   const std::u16string letter = ModeLetter(argumentText);
   // Two starts a few milliseconds apart would both pass the title check, long before either
   // window exists: the lock, taken first, lets only one of them on. A lock that cannot be made
@@ -40,8 +40,8 @@ void Main(const program::StartupModes& modes, std::u16string_view argumentText) 
   }
   Step([] {
     // Both windows are always looked for; either one refuses the start.
-    const Long saver = Api().FindWindowA(nullptr, kSaverTitle);
-    const Long settings = Api().FindWindowA(nullptr, kSettingsTitle);
+    const Long saver = Api().FindWindowA(nullptr, Zoph_B::kSaverTitle);
+    const Long settings = Api().FindWindowA(nullptr, Zoph_B::kSettingsTitle);
     if (saver != 0 || settings != 0) EndProcess();
   });
 
@@ -59,8 +59,8 @@ void Main(const program::StartupModes& modes, std::u16string_view argumentText) 
   }
   if (!argumentText.empty() && letter != u"S") EndProcess();
 
-  if (letter == u"S") Step([] { CursorCount = Api().ShowCursor(0); });
+  if (letter == u"S") Step([] { Zoph_B::CursorCount = Api().ShowCursor(0); });
   Step([&] { modes.LoadSaver(); });
 }
 
-}  // namespace orvane::Zoph_B
+}  // namespace orvane::program

@@ -6,8 +6,7 @@
 
 #include "core/numbers.h"
 
-namespace orvane {
-namespace program {
+namespace orvane::program {
 
 // The modes that Main hands over to, each the entry of the area whose form serves it.
 struct StartupModes {
@@ -16,10 +15,6 @@ struct StartupModes {
   void (*LoadSaver)();  // returns only if the saver's load handler returns
 };
 
-}  // namespace program
-
-namespace Zoph_B {
-
 // The lock of the saver's and the dialog's starts, one per session: of two starts at once, the
 // one that makes it runs.
 inline constexpr const char16_t* kStartLockName = u"Local\\Orvane.scr";
@@ -27,9 +22,10 @@ inline constexpr const char16_t* kStartLockName = u"Local\\Orvane.scr";
 // The start lock's handle, held for the life of the process, which closes it; 0 when not taken.
 inline Long StartLock = 0;
 
-// The start-up procedure: refuses to run beside the saver or the dialog (and for those two, beside
-// another start of either under way), then dispatches on the mode letter of the argument text.
-void Main(const program::StartupModes& modes, std::u16string_view argumentText);
+// Main is the shared module's (Zoph_B's) start-up procedure, kept here at the program's top as it
+// hands over to every area: refuses to run beside the saver or the dialog (and for those two,
+// beside another start of either under way), then dispatches on the mode letter of the argument
+// text.
+void Main(const StartupModes& modes, std::u16string_view argumentText);
 
-}  // namespace Zoph_B
-}  // namespace orvane
+}  // namespace orvane::program

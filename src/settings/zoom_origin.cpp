@@ -2,7 +2,7 @@
 
 #include "core/steps.h"
 #include "platform/platform.h"
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 
 namespace orvane::settings {
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.nineX = size % 2 == 1;
   orvane::ScopedPlatform use(fake);
   try {
-    orvane::Zoph_B::Main(kModes, orvane::ArgumentText(line));
+    orvane::program::Main(kModes, orvane::ArgumentText(line));
   } catch (const orvane::testing::ProcessExited& exited) {
     if (exited.code != 0) __builtin_trap();
   }

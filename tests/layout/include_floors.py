@@ -2,11 +2,11 @@
 """Reads the quoted #include lines of src/ and fails on any that runs up a floor.
 
 The folders of src/ build on each other in floors: core, then the storm, then the platform seam,
-then the form toolkit, then the shared module (startup), then the areas, which build on all of these and on
-nothing of each other but what the table allows; the program's top imports everything and is
-imported by nothing. The front ends (linux, web) take only core and the storm. A portable file
-(one outside a win32/ folder) includes nothing from a win32/ folder, or it would not build off
-Windows.
+then the form toolkit, then what the areas share of the shared module (shared), then the areas,
+which build on all of these and on nothing of each other but what the table allows; the
+program's top imports everything and is imported by nothing. The front ends (hack, web) take
+only core and the storm. A portable file (one outside a win32/ folder) includes nothing from a
+win32/ folder, or it would not build off Windows.
 
     include_floors.py SRC_DIR
 """
@@ -15,7 +15,7 @@ import pathlib
 import re
 import sys
 
-GROUND = ["core", "storm", "platform", "forms", "startup"]
+GROUND = ["core", "storm", "platform", "forms", "shared"]
 AREA = GROUND + ["resources"]
 
 # folder: the other folders its files may include.
@@ -24,13 +24,13 @@ FLOORS = {
     "storm": ["core"],
     "platform": ["core"],
     "forms": ["core", "platform"],
-    "startup": ["core", "platform", "forms"],
+    "shared": ["core", "platform", "forms"],
     "preview": AREA,
     "saver": AREA,
     "button": AREA,
     "settings": AREA + ["button"],
     "program": AREA + ["preview", "saver", "button", "settings"],
-    "linux": ["core", "storm"],
+    "hack": ["core", "storm"],
     "web": ["core", "storm"],
     "resources": [],
 }

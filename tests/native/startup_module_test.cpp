@@ -5,7 +5,7 @@
 
 #include "fake_platform.h"
 #include "program/main.h"
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 
 namespace orvane {
 namespace {
@@ -36,10 +36,10 @@ Outcome RunMain(const std::u16string& argument, FakePlatform& fake) {
   ScopedPlatform use(fake);
   served.clear();
   Zoph_B::CursorCount = 0;
-  Zoph_B::StartLock = 0;
+  program::StartLock = 0;
   Outcome outcome;
   try {
-    Zoph_B::Main(kRecordingModes, argument);
+    program::Main(kRecordingModes, argument);
   } catch (const ProcessExited&) {
     outcome.ended = true;
   }
@@ -149,7 +149,7 @@ TEST(Main, TheSaverAndTheDialogTakeTheStartLockFirst) {
       EXPECT_EQ(
           std::vector<std::string>(alone.calls.begin(), alone.calls.begin() + 3),
           (std::vector<std::string>{kLock, "GetLastError()", "FindWindowA(null, Orvane_main)"}));
-      EXPECT_EQ(Zoph_B::StartLock, alone.mutexHandle);
+      EXPECT_EQ(program::StartLock, alone.mutexHandle);
     } else {
       EXPECT_TRUE(alone.CallsTo("CreateMutexW").empty());
     }

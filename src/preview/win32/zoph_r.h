@@ -12,6 +12,7 @@
 
 namespace orvane::preview {
 
+// Zoph_R: the program's prefix Zoph and R for its role, the preview in the settings' monitor.
 // The set-up's interface first, unlike the other forms: its twelve calls, most of them the form's
 // own, then reach the form without an adjusting thunk each, for which the i686 file's size cap
 // has no room.

@@ -8,7 +8,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   orvane::ScopedPlatform platform(orvane::Win32Platform());
-  orvane::Zoph_B::Main(orvane::program::kFormModes, orvane::forms::Process::CommandText());
+  orvane::program::Main(orvane::program::kFormModes, orvane::forms::Process::CommandText());
   orvane::forms::Process::RunUntilNoForms();
   return 0;
 }

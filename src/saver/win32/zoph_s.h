@@ -12,6 +12,7 @@
 
 namespace orvane::saver {
 
+// Zoph_S: the program's prefix Zoph and S for its role, the full-screen saver.
 class Zoph_S : public forms::Form, private LeavingForm {
  public:
   Zoph_S();

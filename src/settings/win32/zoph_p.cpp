@@ -12,7 +12,7 @@
 #include "settings/dialog_position.h"
 #include "settings/shading.h"
 #include "settings/zoom_origin.h"
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 
 namespace orvane::settings {
 namespace {

@@ -16,6 +16,7 @@ namespace orvane::settings {
 // The maker's home page, shown by the link and opened by the shell.
 inline constexpr const wchar_t* kHomePage = L"http://www.example.com/telvik/";
 
+// Zoph_P: the program's prefix Zoph and P for its role, the settings (about) dialog.
 class Zoph_P final : public forms::Form, private ShadingCanvas {
  public:
   Zoph_P();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "linux/pacing/frame_pacer.h"
+#include "hack/pacing/frame_pacer.h"
 
 namespace orvane::hack {
 namespace {

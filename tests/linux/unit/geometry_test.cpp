@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "linux/options/geometry.h"
+#include "hack/options/geometry.h"
 
 namespace orvane::hack {
 namespace {

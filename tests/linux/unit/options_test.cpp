@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/options/options.h"
+#include "hack/options/options.h"
 
 namespace orvane::hack {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "linux/picture/picture_source.h"
-#include "linux/picture/stand_in.h"
+#include "hack/picture/picture_source.h"
+#include "hack/picture/stand_in.h"
 
 namespace orvane::hack {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "linux/process/helper_process.h"
-#include "linux/process/stop_signal.h"
+#include "hack/process/helper_process.h"
+#include "hack/process/stop_signal.h"
 
 namespace orvane::hack {
 namespace {

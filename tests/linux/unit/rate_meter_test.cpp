@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "linux/pacing/rate_meter.h"
+#include "hack/pacing/rate_meter.h"
 
 namespace orvane::hack {
 namespace {

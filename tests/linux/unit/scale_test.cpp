@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "linux/picture/scale.h"
+#include "hack/picture/scale.h"
 
 namespace orvane::hack {
 namespace {

@@ -10,7 +10,7 @@
 #include "program/main.h"
 #include "program/win32/modes.h"
 #include "saver_support.h"
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 
 namespace orvane::saver {
 namespace {
@@ -544,7 +544,7 @@ TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {
   };
   bool ended = false;
   try {
-    Zoph_B::Main(program::kFormModes, u"");
+    program::Main(program::kFormModes, u"");
   } catch (const ProcessExited&) {
     ended = true;
   }

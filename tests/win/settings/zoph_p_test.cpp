@@ -19,7 +19,7 @@
 #include "screen_pixels.h"
 #include "settings/dialog_position.h"
 #include "settings/win32/zoph_p.h"
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 #include "wine_platform.h"
 
 namespace orvane::settings {

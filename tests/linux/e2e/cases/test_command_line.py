@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 from linux_case import orvane_program
 from linux_harness import REPO_ROOT
 
-SHARE = os.path.join(REPO_ROOT, "src", "linux", "share")
+SHARE = os.path.join(REPO_ROOT, "src", "hack", "share")
 INSTALLED_CONFIGS = "/usr/share/xscreensaver/config"
 # Added by the settings tool (--window-id for its preview) or typed by a user, not settings.
 NOT_SETTINGS = {"--window", "--window-id", "--help", "--display", "--geometry", "--visual",

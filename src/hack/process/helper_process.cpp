@@ -1,4 +1,4 @@
-#include "linux/process/helper_process.h"
+#include "hack/process/helper_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "linux/process/stop_signal.h"
+#include "hack/process/stop_signal.h"
 
 extern char** environ;
 

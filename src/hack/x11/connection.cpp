@@ -1,4 +1,4 @@
-#include "linux/x11/connection.h"
+#include "hack/x11/connection.h"
 
 #include <sys/socket.h>
 

@@ -1,4 +1,4 @@
-#include "linux/x11/fps_overlay.h"
+#include "hack/x11/fps_overlay.h"
 
 #include <cstdlib>
 #include <cstring>

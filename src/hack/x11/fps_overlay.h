@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "linux/pacing/rate_meter.h"
-#include "linux/x11/connection.h"
-#include "linux/x11/target_window.h"
+#include "hack/pacing/rate_meter.h"
+#include "hack/x11/connection.h"
+#include "hack/x11/target_window.h"
 
 namespace orvane::hack::x11 {
 

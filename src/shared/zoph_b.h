@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 
+// Zoph_B: the program's prefix Zoph and B for its role, the shared module that the forms use.
 namespace orvane::Zoph_B {
 
 inline constexpr const char* kSaverTitle = "Orvane_main";

@@ -1,4 +1,4 @@
-#include "linux/picture/picture_source.h"
+#include "hack/picture/picture_source.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "linux/options/geometry.h"
+#include "hack/options/geometry.h"
 
 #include <cctype>
 

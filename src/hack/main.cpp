@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/options/options.h"
-#include "linux/process/stop_signal.h"
-#include "linux/x11/connection.h"
-#include "linux/x11/storm_picture.h"
-#include "linux/x11/storm_window.h"
-#include "linux/x11/target_window.h"
+#include "hack/options/options.h"
+#include "hack/process/stop_signal.h"
+#include "hack/x11/connection.h"
+#include "hack/x11/storm_picture.h"
+#include "hack/x11/storm_window.h"
+#include "hack/x11/target_window.h"
 
 namespace orvane::hack {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/options/options.h"
+#include "hack/options/options.h"
 
 namespace orvane::hack {
 

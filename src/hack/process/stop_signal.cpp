@@ -1,4 +1,4 @@
-#include "linux/process/stop_signal.h"
+#include "hack/process/stop_signal.h"
 
 #include <fcntl.h>
 #include <poll.h>

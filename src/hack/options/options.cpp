@@ -1,4 +1,4 @@
-#include "linux/options/options.h"
+#include "hack/options/options.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "linux/x11/target_window.h"
+#include "hack/x11/target_window.h"
 
 #include <cstdio>
 #include <cstdlib>

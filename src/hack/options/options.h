@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "linux/options/geometry.h"
+#include "hack/options/geometry.h"
 #include "storm/frame_batch.h"
 
 namespace orvane::hack {

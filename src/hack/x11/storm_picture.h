@@ -3,9 +3,9 @@
 
 #include <xcb/xcb.h>
 
-#include "linux/picture/picture_source.h"
-#include "linux/x11/connection.h"
-#include "linux/x11/target_window.h"
+#include "hack/picture/picture_source.h"
+#include "hack/x11/connection.h"
+#include "hack/x11/target_window.h"
 
 namespace orvane::hack::x11 {
 

@@ -1,11 +1,11 @@
-#include "linux/x11/storm_window.h"
+#include "hack/x11/storm_window.h"
 
 #include <chrono>
 #include <cstdlib>
 
 #include "core/steps.h"
-#include "linux/process/stop_signal.h"
-#include "linux/x11/storm_picture.h"
+#include "hack/process/stop_signal.h"
+#include "hack/x11/storm_picture.h"
 
 namespace orvane::hack::x11 {
 namespace {

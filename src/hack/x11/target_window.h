@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "linux/options/options.h"
-#include "linux/picture/stand_in.h"
-#include "linux/x11/connection.h"
+#include "hack/options/options.h"
+#include "hack/picture/stand_in.h"
+#include "hack/x11/connection.h"
 
 namespace orvane::hack::x11 {
 

@@ -1,13 +1,13 @@
-#include "linux/x11/storm_picture.h"
+#include "hack/x11/storm_picture.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <span>
 
-#include "linux/picture/scale.h"
-#include "linux/picture/stand_in.h"
-#include "linux/process/helper_process.h"
+#include "hack/picture/scale.h"
+#include "hack/picture/stand_in.h"
+#include "hack/process/helper_process.h"
 
 namespace orvane::hack::x11 {
 namespace {

@@ -1,4 +1,4 @@
-#include "linux/pacing/rate_meter.h"
+#include "hack/pacing/rate_meter.h"
 
 #include <algorithm>
 #include <cstdio>

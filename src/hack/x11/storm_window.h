@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "linux/options/options.h"
-#include "linux/pacing/frame_pacer.h"
-#include "linux/pacing/rate_meter.h"
-#include "linux/x11/connection.h"
-#include "linux/x11/fps_overlay.h"
-#include "linux/x11/target_window.h"
+#include "hack/options/options.h"
+#include "hack/pacing/frame_pacer.h"
+#include "hack/pacing/rate_meter.h"
+#include "hack/x11/connection.h"
+#include "hack/x11/fps_overlay.h"
+#include "hack/x11/target_window.h"
 #include "storm/storm.h"
 
 namespace orvane::hack::x11 {

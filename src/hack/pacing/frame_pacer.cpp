@@ -1,4 +1,4 @@
-#include "linux/pacing/frame_pacer.h"
+#include "hack/pacing/frame_pacer.h"
 
 namespace orvane::hack {
 

@@ -1,4 +1,4 @@
-#include "startup/zoph_b.h"
+#include "shared/zoph_b.h"
 
 #include "platform/platform.h"
 

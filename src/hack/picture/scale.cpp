@@ -1,4 +1,4 @@
-#include "linux/picture/scale.h"
+#include "hack/picture/scale.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "linux/picture/stand_in.h"
+#include "hack/picture/stand_in.h"
 
 #include <algorithm>
 #include <bit>
