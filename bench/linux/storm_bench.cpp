@@ -13,6 +13,7 @@
 #include "hack/x11/storm_window.h"
 #include "hack/x11/target_window.h"
 #include "processes.h"
+#include "storm/pass.h"
 #include "storm_figures.h"
 
 namespace orvane::hack::bench {
@@ -29,11 +30,11 @@ using orvane::bench::SpreadOf;
 class SeededRandom final : public RandomSource {
  public:
   void Use(Single seed) { seed_ = seed; }
-  void Seed(Single) override {
+  void Seed(Single) {
     lcg_ = LcgRandom{};  // its seeding keeps a byte of the state before
     lcg_.Seed(seed_);
   }
-  Single Next() override { return lcg_.Next(); }
+  Single Next() { return lcg_.Next(); }
 
  private:
   LcgRandom lcg_;
@@ -55,18 +56,28 @@ Round StormRate(x11::Connection& x, x11::StormWindow& storm, int passes) {
   return {passes / Seconds(start), Seconds(end) * 1000};
 }
 
+// The same passes with a front end that only writes down the blocks they copy.
+class BlockRecorder {
+ public:
+  std::vector<storm::BlockCopy> blocks;
+  void CopySnapshot(const storm::SnapshotCopy&) {}
+  void CopyBlock(const storm::BlockCopy& copy) { blocks.push_back(copy); }
+  void ShowClean() {}
+  bool EndFrame(const storm::PassDrawing&) { return false; }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long) {}
+  void ReadEvents() {}
+};
+
 // The blocks that a storm round copies, worked out beforehand.
 std::vector<storm::BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {
-  storm::Storm storm;
-  storm.ScreenW = static_cast<Integer>(target.width);
-  storm.ScreenH = static_cast<Integer>(target.height);
-  storm::StartStorm(storm);
-  std::vector<storm::BlockCopy> blocks;
-  for (int i = 0; i < passes; ++i) {
-    blocks.push_back(*storm::StormPass(storm).block);
-    storm::CountPass(storm);
-  }
-  return blocks;
+  storm::Storm state;
+  state.ScreenW = static_cast<Integer>(target.width);
+  state.ScreenH = static_cast<Integer>(target.height);
+  storm::StartStorm(state);
+  BlockRecorder recorder;
+  for (int i = 0; i < passes; ++i) storm::DrawPass(state, recorder);
+  return recorder.blocks;
 }
 
 // Whole cycles: scatter, sweep, the pause, again.

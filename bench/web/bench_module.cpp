@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "storm/pass.h"
 #include "web/core/storm_frames.h"
 
 namespace {
@@ -30,6 +31,32 @@ std::optional<orvane::ScopedRandom> useGenerator;
 orvane::TimeOfDay Noon() {
   return orvane::TimeOfDay{12, 0, 0, 0};
 }
+
+// The page's passes with a front end that writes their copies and frames down.
+class Recorder {
+ public:
+  explicit Recorder(orvane::storm::FrameBatch batch) : counter_(batch) {}
+  int width = 0, height = 0;
+
+  void CopySnapshot(const orvane::storm::SnapshotCopy& s) {
+    copies.push_back({kSnapshot, s.x, s.y, s.width, s.height, 0, 0});
+  }
+  void CopyBlock(const orvane::storm::BlockCopy& b) {
+    copies.push_back({kBlock, b.x, b.y, b.width, b.height, b.srcX, b.srcY});
+  }
+  void ShowClean() { copies.push_back({kAll, 0, 0, width, height, 0, 0}); }
+  bool EndFrame(const orvane::storm::PassDrawing& drawing) {
+    if (!counter_.EndsFrame(drawing)) return false;
+    frameEnds.push_back(static_cast<std::int32_t>(copies.size()));
+    return true;
+  }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long) {}
+  void ReadEvents() {}
+
+ private:
+  orvane::storm::FrameCounter counter_;
+};
 
 }  // namespace
 
@@ -55,21 +82,11 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* orvane_bench_record(int width, int heig
   state.ScreenH = static_cast<orvane::Integer>(height);
   storm::StartStorm(state);
   // The page's batch while it has not seen the browser's pace, as for frames a second apart.
-  storm::FrameCounter counter(storm::BatchFor(
+  Recorder recorder(storm::BatchFor(
       storm::PassesPerFrameAtDefaultPace(orvane::web::kAssumedFrameMicros), state.ScreenW));
-  for (int f = 0; f < frames; ++f) {
-    for (;;) {
-      const storm::PassDrawing d = storm::StormPass(state);
-      if (const auto& s = d.snapshot)
-        copies.push_back({kSnapshot, s->x, s->y, s->width, s->height, 0, 0});
-      if (const auto& b = d.block)
-        copies.push_back({kBlock, b->x, b->y, b->width, b->height, b->srcX, b->srcY});
-      if (d.sweepEnded) copies.push_back({kAll, 0, 0, width, height, 0, 0});
-      storm::CountPass(state);
-      if (counter.EndsFrame(d)) break;
-    }
-    frameEnds.push_back(static_cast<std::int32_t>(copies.size()));
-  }
+  recorder.width = width;
+  recorder.height = height;
+  while (frameEnds.size() < static_cast<std::size_t>(frames)) storm::DrawPass(state, recorder);
   return frameEnds.data();
 }
 

@@ -61,7 +61,7 @@ void StormWindow::Resize(uint16_t width, uint16_t height) {
   master_ = scaled;
   SetBackground();
   SetScreenSize();
-  ShowClean(0, 0, target_.width, target_.height);
+  ShowClean();
   if (overlay_) overlay_->Forget();
   StartStorm();
 }
@@ -78,8 +78,9 @@ void StormWindow::Start() {
   StartStorm();
   SetBackground();
   MapOwnWindow(x_, target_);
-  ShowClean(0, 0, target_.width, target_.height);
-  EndFrame(FrameEnd::Completed);
+  ShowClean();
+  ShowFrame(FrameEnd::Completed);
+  if (Running() && pacer_.delayMicros() > 0) Pause(pacer_.delayMicros());
   if (Running()) HandleEvents();
 }
 
@@ -89,20 +90,18 @@ void StormWindow::StartStorm() {
 
 void StormWindow::Pass() {
   if (overlay_) overlay_->Hide();  // the storm never copies the figures about
-  const storm::PassDrawing drawing = storm::StormPass(storm_);
-  if (drawing.snapshot) Draw(*drawing.snapshot);
-  if (drawing.block) Draw(*drawing.block);
-  if (drawing.sweepEnded) ShowClean(0, 0, target_.width, target_.height);
+  storm::DrawPass(storm_, *this);
+}
+
+// The events once a frame, at its end: reading them costs a system call each time.
+bool StormWindow::EndFrame(const storm::PassDrawing& drawing) {
   const FrameEnd end = pacer_.AfterPass(drawing);
   if (end == FrameEnd::None) {
     CheckStop();
-  } else {
-    EndFrame(end);
+    return false;
   }
-  if (Running() && drawing.sweepEnded) Pause(storm::kSweepPauseMilliseconds * 1000L);
-  // The events once a frame, at its end: reading them costs a system call each time.
-  if (Running() && end != FrameEnd::None) HandleEvents();
-  storm::CountPass(storm_);
+  ShowFrame(end);
+  return true;
 }
 
 void StormWindow::Finish() {
@@ -123,23 +122,23 @@ void StormWindow::Finish() {
   x_.Sync();
 }
 
-void StormWindow::ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height) {
+void StormWindow::ShowCleanArea(int16_t x, int16_t y, uint16_t width, uint16_t height) {
   xcb_copy_area(x_.get(), master_, target_.window, gc_, x, y, x, y, width, height);
 }
 
-void StormWindow::Draw(const storm::SnapshotCopy& copy) {
+void StormWindow::CopySnapshot(const storm::SnapshotCopy& copy) {
   if (copy.width <= 0 || copy.height <= 0) return;
   xcb_copy_area(x_.get(), master_, target_.window, gc_, 0, 0, copy.x, copy.y,
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
-void StormWindow::Draw(const storm::BlockCopy& copy) {
+void StormWindow::CopyBlock(const storm::BlockCopy& copy) {
   if (copy.width <= 0 || copy.height <= 0) return;
   xcb_copy_area(x_.get(), target_.window, target_.window, gc_, copy.srcX, copy.srcY, copy.x, copy.y,
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
-void StormWindow::EndFrame(FrameEnd end) {
+void StormWindow::ShowFrame(FrameEnd end) {
   if (rates_) {
     rates_->Frame();
     if (const auto rates = rates_->Report(Now())) figures_ = FormatRates(*rates);
@@ -151,7 +150,6 @@ void StormWindow::EndFrame(FrameEnd end) {
     x_.Sync();
   }
   CheckStop();
-  if (Running() && pacer_.delayMicros() > 0) Pause(pacer_.delayMicros());
 }
 
 void StormWindow::Pause(long micros) {
@@ -180,8 +178,8 @@ void StormWindow::HandleEvents() {
         // Repainted from the background already, except on the root window.
         if (target_.root) {
           const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
-          ShowClean(static_cast<int16_t>(expose->x), static_cast<int16_t>(expose->y), expose->width,
-                    expose->height);
+          ShowCleanArea(static_cast<int16_t>(expose->x), static_cast<int16_t>(expose->y),
+                        expose->width, expose->height);
         }
         break;
       case XCB_CONFIGURE_NOTIFY: {

@@ -16,6 +16,7 @@
 #include "hack/x11/connection.h"
 #include "hack/x11/fps_overlay.h"
 #include "hack/x11/target_window.h"
+#include "storm/pass.h"
 #include "storm/storm.h"
 
 namespace orvane::hack::x11 {
@@ -38,7 +39,8 @@ class StormWindow {
   // The storm's own loop guard, cleared by whatever ends it: a stop signal, a key, a click or
   // the close button on a window of its own, the window destroyed, the connection lost.
   bool Running() const { return storm_.Running == True; }
-  // One pass: its copies; at a frame's end its hand-over, the pause and the events.
+  // One pass (storm::DrawPass on this window): its copies; at a frame's end its hand-over, the
+  // pause and the events.
   void Pass();
   // Leaves the window as it should be after the storm and lets go of its resources.
   void Finish();
@@ -48,19 +50,27 @@ class StormWindow {
  private:
   void SetScreenSize();
   void SetBackground();
-  // The window has a new size: the picture stretched to it, shown clean, and a new storm.
+  // The window has a new size: the picture fitted to it, shown clean, and a new storm.
   void Resize(uint16_t width, uint16_t height);
-  void ShowClean(int16_t x, int16_t y, uint16_t width, uint16_t height);
-  void Draw(const storm::SnapshotCopy& copy);
-  void Draw(const storm::BlockCopy& copy);
+  void ShowCleanArea(int16_t x, int16_t y, uint16_t width, uint16_t height);
   void Stop() { storm_.Running = False; }
   // Stops the storm when a stop was asked for or the connection is lost.
   void CheckStop();
-  // Hands a frame over (end is not None) and makes the pause after it.
-  void EndFrame(FrameEnd end);
+  // Hands a frame over (end is not None), with the figures on it under --fps.
+  void ShowFrame(FrameEnd end);
+  void HandleEvents();
+
+  // The pass's front end: CopyArea on the window, in frames of passes (FramePacer), the events
+  // once a frame. Between the frames' ends only a stop is looked for.
+  friend void storm::DrawPass<>(storm::Storm&, StormWindow&);
+  void CopySnapshot(const storm::SnapshotCopy& copy);
+  void CopyBlock(const storm::BlockCopy& copy);
+  void ShowClean() { ShowCleanArea(0, 0, target_.width, target_.height); }
+  bool EndFrame(const storm::PassDrawing& drawing);
+  long FrameDelayMicros() const { return pacer_.delayMicros(); }
   // Waits, counting the time as a pause; a stop meanwhile ends the wait and the storm.
   void Pause(long micros);
-  void HandleEvents();
+  void ReadEvents() { HandleEvents(); }
 
   Connection& x_;
   TargetWindow target_;

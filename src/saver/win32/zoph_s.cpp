@@ -1,5 +1,6 @@
 #include "saver/win32/zoph_s.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "core/steps.h"
@@ -112,35 +113,36 @@ void Zoph_S::StartStorm() {
 }
 
 void Zoph_S::StormPass() {
-  const storm::PassDrawing drawing = storm::StormPass(storm_);
-  if (drawing.snapshot) Step([&] { Draw(*drawing.snapshot); });
-  if (drawing.block) Step([&] { Draw(*drawing.block); });
-  if (drawing.sweepEnded) {
-    Step([&] { ShowCleanSnapshot(); });
-    Step([] { Api().Sleep(storm::kSweepPauseMilliseconds); });
-  }
-  Step([] { forms::Process::DoEvents(); });
-  CountPass(storm_);
+  storm::DrawPass(storm_, *this);
 }
 
 // The device contexts are read afresh for every copy, the destination's first.
-void Zoph_S::Draw(const storm::SnapshotCopy& copy) {
+void Zoph_S::CopySnapshot(const storm::SnapshotCopy& copy) {
   const Long destination = ToLong(Display.dc());
   const Long source = ToLong(Master.dc());
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
 }
 
-void Zoph_S::Draw(const storm::BlockCopy& copy) {
+void Zoph_S::CopyBlock(const storm::BlockCopy& copy) {
   const Long destination = ToLong(Display.dc());
   const Long source = ToLong(Display.dc());
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, copy.srcX, copy.srcY,
                kSrcCopy);
 }
 
-void Zoph_S::ShowCleanSnapshot() {
+void Zoph_S::ShowClean() {
   Display.SetPicture(Master.Image());
   // Painted now rather than after the pause, so that the clean picture is what the pause shows.
   Display.Refresh();
+}
+
+// No message is processed meanwhile.
+void Zoph_S::Pause(long micros) {
+  Api().Sleep(static_cast<std::uint32_t>(micros / 1000));
+}
+
+void Zoph_S::ReadEvents() {
+  forms::Process::DoEvents();
 }
 
 void Zoph_S::ShowAgain() {

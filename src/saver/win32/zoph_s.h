@@ -8,6 +8,7 @@
 #include "forms/win32/picture_box.h"
 #include "platform/win32/handles.h"
 #include "saver/end_saver.h"
+#include "storm/pass.h"
 #include "storm/storm.h"
 
 namespace orvane::saver {
@@ -24,7 +25,7 @@ class Zoph_S : public forms::Form, private LeavingForm {
 
   // The start steps, then one pass after the other while Running is exactly True.
   void RunStorm();
-  // The start steps alone, and one pass; RunStorm is made of them.
+  // The start steps alone, and one pass (storm::DrawPass on this form); RunStorm is made of them.
   void StartStorm();
   void StormPass();
 
@@ -73,9 +74,17 @@ class Zoph_S : public forms::Form, private LeavingForm {
   bool hadActivation_ = false;
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
-  void Draw(const storm::SnapshotCopy& copy);
-  void Draw(const storm::BlockCopy& copy);
-  void ShowCleanSnapshot();
+
+  // The pass's front end: the copies with BitBlt straight onto Display's window, where each
+  // shows at once; every pass a frame of its own, without a delay; the messages after every pass.
+  friend void storm::DrawPass<>(storm::Storm&, Zoph_S&);
+  void CopySnapshot(const storm::SnapshotCopy& copy);
+  void CopyBlock(const storm::BlockCopy& copy);
+  void ShowClean();
+  bool EndFrame(const storm::PassDrawing&) { return true; }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long micros);
+  void ReadEvents();
 };
 
 // The saver mode: loads the saver form, whose load handler shows the snapshot and runs the storm.

@@ -18,23 +18,17 @@ int StormFrames::Frame(double now) {
   refresh_.Observe(now);
   // Every frame starts a count of its own: the browser's frame rate may have changed.
   batch_ = storm::BatchFor(storm::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
-  storm::FrameCounter counter(batch_);
+  counter_ = storm::FrameCounter(batch_);
   if (pausing_) {
     if (now < resumeAt_) return 0;
     pausing_ = false;
   }
+  now_ = now;
+  frameEnded_ = false;
   int passes = 0;
-  while (storm_.Running == True) {
-    const storm::PassDrawing drawing = storm::StormPass(storm_);
-    Draw(drawing);
-    storm::CountPass(storm_);
+  while (storm_.Running == True && !frameEnded_) {
+    storm::DrawPass(storm_, *this);
     ++passes;
-    if (!counter.EndsFrame(drawing)) continue;
-    if (drawing.sweepEnded) {
-      pausing_ = true;
-      resumeAt_ = now + storm::kSweepPauseMilliseconds;
-    }
-    break;
   }
   return passes;
 }
@@ -43,14 +37,27 @@ void StormFrames::Stop() {
   storm_.Running = False;
 }
 
-void StormFrames::Draw(const storm::PassDrawing& drawing) {
-  if (const auto& s = drawing.snapshot) {
-    CopyPixels(display_, s->x, s->y, s->width, s->height, master_, 0, 0);
-  }
-  if (const auto& b = drawing.block) {
-    CopyPixels(display_, b->x, b->y, b->width, b->height, display_, b->srcX, b->srcY);
-  }
-  if (drawing.sweepEnded) CopyAll(display_, master_);
+void StormFrames::CopySnapshot(const storm::SnapshotCopy& s) {
+  CopyPixels(display_, s.x, s.y, s.width, s.height, master_, 0, 0);
+}
+
+void StormFrames::CopyBlock(const storm::BlockCopy& b) {
+  CopyPixels(display_, b.x, b.y, b.width, b.height, display_, b.srcX, b.srcY);
+}
+
+void StormFrames::ShowClean() {
+  CopyAll(display_, master_);
+}
+
+bool StormFrames::EndFrame(const storm::PassDrawing& drawing) {
+  frameEnded_ = counter_.EndsFrame(drawing);
+  return frameEnded_;
+}
+
+// No pass runs in the frames until the pause is over.
+void StormFrames::Pause(long micros) {
+  pausing_ = true;
+  resumeAt_ = now_ + static_cast<double>(micros) / 1000;
 }
 
 }  // namespace orvane::web

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "storm/frame_batch.h"
+#include "storm/pass.h"
 #include "storm/storm.h"
 #include "web/core/pixels.h"
 #include "web/core/refresh_interval.h"
@@ -33,13 +34,26 @@ class StormFrames {
   storm::FrameBatch batch() const { return batch_; }
 
  private:
-  void Draw(const storm::PassDrawing& drawing);
+  // The pass's front end: copies between the pictures in memory (pixels.h); frames of the
+  // batch; the pause after a sweep as frames without passes. The browser paces the frames and
+  // delivers the events between them.
+  friend void storm::DrawPass<>(storm::Storm&, StormFrames&);
+  void CopySnapshot(const storm::SnapshotCopy& copy);
+  void CopyBlock(const storm::BlockCopy& copy);
+  void ShowClean();
+  bool EndFrame(const storm::PassDrawing& drawing);
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long micros);
+  void ReadEvents() {}
 
   Picture display_;
   Picture master_;
   storm::Storm storm_;
   RefreshInterval refresh_;
   storm::FrameBatch batch_{};
+  storm::FrameCounter counter_{batch_};  // of the frame being run
+  bool frameEnded_ = false;
+  double now_ = 0;       // the frame being run's time
   double resumeAt_ = 0;  // frame time of the end of the pause after a sweep
   bool pausing_ = false;
 };
