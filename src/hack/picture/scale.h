@@ -1,6 +1,6 @@
 // A picture of one size made to fill another, pixel by pixel from the nearest source pixel, as
-// the storm's picture follows a window that changes its size. Images are the X server's
-// Z format: rows of stride bytes, pixels of bytesPerPixel bytes.
+// the storm's picture (the part of it that storm/fit.h picks) follows a window that changes its
+// size. Images are the X server's Z format: rows of stride bytes, pixels of bytesPerPixel bytes.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "hack/picture/scale.h"
 #include "hack/picture/stand_in.h"
 #include "hack/process/helper_process.h"
+#include "storm/fit.h"
 
 namespace orvane::hack::x11 {
 namespace {
@@ -87,14 +88,21 @@ xcb_pixmap_t ScalePicture(Connection& x, const TargetWindow& target, xcb_pixmap_
                           uint16_t width, uint16_t height) {
   const xcb_pixmap_t scaled = xcb_generate_id(x.get());
   xcb_create_pixmap(x.get(), target.depth, scaled, target.window, target.width, target.height);
-  const auto from = LayoutFor(x, target.depth, width, height);
+  // The part of the picture that covers the window, its aspect kept.
+  const storm::PictureRect part = storm::FitPicture(width, height, target.width, target.height);
+  const auto from = LayoutFor(x, target.depth, static_cast<uint16_t>(part.width),
+                              static_cast<uint16_t>(part.height));
   const auto to = LayoutFor(x, target.depth, target.width, target.height);
   xcb_get_image_reply_t* image =
-      from && to ? xcb_get_image_reply(x.get(),
-                                       xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, picture, 0,
-                                                     0, width, height, ~0u),
-                                       nullptr)
-                 : nullptr;
+      from && to && part.width > 0
+          ? xcb_get_image_reply(
+                x.get(),
+                xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, picture,
+                              static_cast<int16_t>(part.x), static_cast<int16_t>(part.y),
+                              static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height),
+                              ~0u),
+                nullptr)
+          : nullptr;
   if (image != nullptr &&
       xcb_get_image_data_length(image) >= from->stride * static_cast<long>(from->height)) {
     const std::span<const uint8_t> bytes(

@@ -26,8 +26,9 @@ struct StormPicture {
 // and when that fails too, the stand-in picture (picture/stand_in.h) is drawn.
 StormPicture TakePicture(Connection& x, const TargetWindow& target, PictureSource source);
 
-// A new pixmap of the target's size with picture (width x height) stretched over it; the
-// stand-in where the picture cannot be read back.
+// A new pixmap of the target's size with picture (width x height) scaled over it as
+// storm/fit.h fits it: covering it, its aspect kept, centred. The stand-in where the picture
+// cannot be read back.
 xcb_pixmap_t ScalePicture(Connection& x, const TargetWindow& target, xcb_pixmap_t picture,
                           uint16_t width, uint16_t height);
 

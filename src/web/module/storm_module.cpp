@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "storm/fit.h"
 #include "web/core/storm_frames.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int kLargestSide = 32767;
 std::uint32_t* buffer = nullptr;  // Display, then Master, in one allocation
 Picture display, master;
 std::optional<orvane::web::StormFrames> storm;
+orvane::storm::PictureRect fitted;
 
 }  // namespace
 
@@ -51,6 +53,14 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* orvane_start() {
 // One animation frame at the browser's frame time; returns the passes run.
 EMSCRIPTEN_KEEPALIVE int orvane_frame(double now) {
   return storm ? storm->Frame(now) : 0;
+}
+
+// The part of a pictureW x pictureH picture that the page scales over the whole of a width x
+// height storm, as every front end fits a picture: x, y, width and height, four int32s.
+EMSCRIPTEN_KEEPALIVE const orvane::storm::PictureRect* orvane_fit(int pictureW, int pictureH,
+                                                                  int width, int height) {
+  fitted = orvane::storm::FitPicture(pictureW, pictureH, width, height);
+  return &fitted;
 }
 
 EMSCRIPTEN_KEEPALIVE void orvane_stop() {

@@ -119,15 +119,15 @@ async function stormPicture(pending, fullScreen) {
   });
 }
 
-// The picture over the whole canvas, as large as it takes to cover it, into Master.
+// The picture over the whole canvas, fitted as the module fits it (covering the canvas, its
+// aspect kept, centred), into Master.
 function drawPicture(picture, width, height, master) {
   canvas.width = width;
   canvas.height = height;
-  const pw = picture.width, ph = picture.height;
-  const scale = Math.max(width / pw, height / ph);
-  const w = pw * scale, h = ph * scale;
+  const part = new Int32Array(wasmMemory.buffer,
+                              _orvane_fit(picture.width, picture.height, width, height), 4);
   context.imageSmoothingQuality = "high";
-  context.drawImage(picture, (width - w) / 2, (height - h) / 2, w, h);
+  context.drawImage(picture, part[0], part[1], part[2], part[3], 0, 0, width, height);
   try {
     const pixels = context.getImageData(0, 0, width, height).data;
     new Uint8Array(wasmMemory.buffer, master, pixels.length).set(pixels);
