@@ -1,17 +1,9 @@
 #include "settings/demo.h"
 
 #include "core/random.h"
-#include "core/steps.h"
+#include "storm/block_pick.h"
 
 namespace orvane::settings {
-namespace {
-
-// Products are formed in floating point and only then rounded.
-Integer Scaled(Double factor, Double offset) {
-  return ToInteger(factor * static_cast<Double>(Rnd()) - offset);
-}
-
-}  // namespace
 
 void StartDemo(DemoState& state) {
   state.Running = True;
@@ -24,21 +16,23 @@ void StartDemo(DemoState& state) {
   state.SpreadY = 2;
 }
 
+namespace {
+
+// The range of a block's corner within the picture box's extent: extent - 16 in floating point,
+// the block's size as a constant, so that the source always lies inside the picture.
+struct Range {
+  Single extent;
+  Double operator()() const { return static_cast<Double>(extent) - 16.0; }
+};
+
+}  // namespace
+
 void PickBlock(DemoState& state, Single displayWidth, Single displayHeight) {
-  // The 16 is the block's size as a constant: the source always lies inside the picture.
-  Step([&] { state.SrcX = Scaled(static_cast<Double>(displayWidth) - 16.0, 0); });
-  Step([&] { state.SrcY = Scaled(static_cast<Double>(displayHeight) - 16.0, 0); });
-  Step([&] { state.DriftX = Scaled(state.SpreadX, state.BiasX); });
-  Step([&] { state.DriftY = Scaled(state.SpreadY, state.BiasY); });
+  storm::PickBlock(state, Range{displayWidth}, Range{displayHeight});
 }
 
 storm::BlockCopy PickedCopy(const DemoState& state) {
-  return storm::BlockCopy{.x = AddInteger(state.SrcX, state.DriftX),
-                          .y = AddInteger(state.SrcY, state.DriftY),
-                          .width = state.BlockW,
-                          .height = state.BlockH,
-                          .srcX = state.SrcX,
-                          .srcY = state.SrcY};
+  return storm::PickedCopy(state);
 }
 
 }  // namespace orvane::settings

@@ -5,35 +5,20 @@
 
 #include "core/random.h"
 #include "core/steps.h"
+#include "storm/block_pick.h"
 
 namespace orvane::storm {
 namespace {
 
-// Each number is drawn before anything of its statement can fail, so that a pass always draws
-// its four. The products are exact in double; only the result is rounded.
-
-// (extent - 128) x r: a block's corner somewhere within extent.
-void SetCorner(Integer& target, Integer extent) {
-  const Single r = Rnd();
-  Step([&] { target = ToInteger(SubInteger(extent, kRangeMargin) * Double{r}); });
-}
-
-// spread x r - bias: a block's offset from its source to its destination.
-void SetDrift(Integer& target, Integer spread, Integer bias) {
-  const Single r = Rnd();
-  Step([&] { target = ToInteger(spread * Double{r} - bias); });
-}
+// The range of a block's corner within extent: extent - 128, an Integer subtraction.
+struct Range {
+  Integer extent;
+  Double operator()() const { return SubInteger(extent, kRangeMargin); }
+};
 
 std::optional<BlockCopy> Block(const Storm& s) {
   std::optional<BlockCopy> copy;
-  Step([&] {
-    copy = BlockCopy{AddInteger(s.SrcX, s.DriftX),
-                     AddInteger(s.SrcY, s.DriftY),
-                     s.BlockW,
-                     s.BlockH,
-                     s.SrcX,
-                     s.SrcY};
-  });
+  Step([&] { copy = PickedCopy(s); });
   return copy;
 }
 
@@ -84,18 +69,12 @@ void StartStorm(Storm& s) {
 PassDrawing StormPass(Storm& s) {
   PassDrawing drawing;
   if (s.ScatterPhase != 0) {
-    SetCorner(s.SrcX, s.ScreenW);
-    SetCorner(s.SrcY, s.ScreenH);
-    SetDrift(s.DriftX, s.SpreadX, s.BiasX);
-    SetDrift(s.DriftY, s.SpreadY, s.BiasY);
+    PickBlock(s, Range{s.ScreenW}, Range{s.ScreenH});
     drawing.block = Block(s);
     return drawing;
   }
   // The block's top edge ranges over the part that the sweep has not reached yet.
-  SetCorner(s.SrcX, s.ScreenW);
-  SetCorner(s.SrcY, s.SweepX);
-  SetDrift(s.DriftX, s.SpreadX, s.BiasX);
-  SetDrift(s.DriftY, s.SpreadY, s.BiasY);
+  PickBlock(s, Range{s.ScreenW}, Range{s.SweepX});
   drawing.snapshot = Snapshot(s);
   drawing.block = Block(s);
   Step([&] { s.SweepX = SubInteger(s.SweepX, kSweepStep); });
