@@ -5,6 +5,26 @@
 namespace orvane::hack {
 namespace {
 
+enum class OptionId {
+  Root,
+  Window,
+  WindowId,
+  Delay,
+  Batch,
+  Fps,
+  Display,
+  Geometry,
+  Ignored,  // the standard X options that mean nothing to it
+  Help,
+};
+
+struct OptionEntry {
+  OptionId id;
+  std::string_view name;      // written with two dashes; one dash is accepted too
+  std::string_view argument;  // empty for a switch
+  std::string_view help;
+};
+
 constexpr OptionEntry kOptions[] = {
     {OptionId::Root, "--root", "", "draw on $XSCREENSAVER_WINDOW, else on the root window"},
     {OptionId::Window, "--window", "", "draw on a window of its own (a key or a click ends it)"},
@@ -66,10 +86,6 @@ std::string Quoted(std::string_view text) {
 }
 
 }  // namespace
-
-std::span<const OptionEntry> OptionTable() {
-  return kOptions;
-}
 
 std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
   std::optional<std::uint32_t> id;

@@ -39,28 +39,6 @@ struct OptionError {
   std::string message;
 };
 
-enum class OptionId {
-  Root,
-  Window,
-  WindowId,
-  Delay,
-  Batch,
-  Fps,
-  Display,
-  Geometry,
-  Ignored,  // the standard X options that mean nothing to it
-  Help,
-};
-
-struct OptionEntry {
-  OptionId id;
-  std::string_view name;      // written with two dashes; one dash is accepted too
-  std::string_view argument;  // empty for a switch
-  std::string_view help;
-};
-
-std::span<const OptionEntry> OptionTable();
-
 // args without the program's name. xscreensaverWindow is $XSCREENSAVER_WINDOW (nullptr when
 // unset): the daemon's window, which --root draws on.
 std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view> args,
