@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
 from harness import Frame  # noqa: E402
 
-PHOTO = os.path.join(REPO_ROOT, "src", "resources", "art", "photo.jpg")
+DESKTOP_SCRIPT = os.path.join(REPO_ROOT, "tools", "desktop-picture.py")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
     --frame-ms      ORVANE_RUN_FRAME_MS      time between sampled frames [40]
     --seconds       ORVANE_RUN_SECONDS       longest time to watch the storm [15]
@@ -57,11 +57,11 @@ def say(text):
 
 
 def desktop_picture(width, height, folder):
-    """The dialog's photograph stretched over the desktop; the test pattern without ImageMagick."""
+    """The built-in desktop picture at the display's size, made as the page makes its own
+    (tools/desktop-picture.py); the test pattern without ImageMagick."""
     ppm = os.path.join(folder, "desktop.ppm")
     try:
-        subprocess.run(["convert", PHOTO, "-resize", f"{width}x{height}^", "-gravity", "center",
-                        "-extent", f"{width}x{height}", f"ppm:{ppm}"], check=True,
+        subprocess.run([sys.executable, DESKTOP_SCRIPT, ppm, str(width), str(height)], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         return Frame.load(ppm)
     except (OSError, subprocess.SubprocessError, ValueError):
