@@ -19,11 +19,6 @@ void Label::SetFont(const forms::Font& font) {
   Set(&LabelSettings::font, font, kRefit);
 }
 
-void Label::SetAutoSize(bool autoSize) {
-  settings_.autoSize = autoSize;
-  FitToText();
-}
-
 UINT Label::TextFormat() const {
   return (settings_.centred ? DT_CENTER : DT_LEFT) | (settings_.wordWrap ? DT_WORDBREAK : 0) |
          (settings_.useMnemonic ? 0 : DT_NOPREFIX);

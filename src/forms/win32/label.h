@@ -25,7 +25,6 @@ struct LabelSettings {
   bool autoSize = false;
   bool useMnemonic = true;  // "&" underlines the next character
   HCURSOR cursor = nullptr;
-  std::string tag{};
 };
 
 class Label : public Windowless {
@@ -36,22 +35,11 @@ class Label : public Windowless {
   void SetCaption(std::wstring text) { Set(&LabelSettings::caption, std::move(text), kRefit); }
   COLORREF ForeColor() const { return settings_.foreColor; }
   void SetForeColor(COLORREF color) { Set(&LabelSettings::foreColor, color); }
-  COLORREF BackColor() const { return settings_.backColor; }
-  void SetBackColor(COLORREF color) { Set(&LabelSettings::backColor, color); }
   const forms::Font& Font() const { return settings_.font; }
   void SetFont(const forms::Font& font);
   bool Transparent() const { return settings_.transparent; }
-  void SetTransparent(bool on) { Set(&LabelSettings::transparent, on); }
-  bool WordWrap() const { return settings_.wordWrap; }
-  void SetWordWrap(bool on) { Set(&LabelSettings::wordWrap, on, kRefit); }
-  bool Centred() const { return settings_.centred; }
-  void SetCentred(bool on) { Set(&LabelSettings::centred, on); }
   bool AutoSize() const { return settings_.autoSize; }
-  void SetAutoSize(bool autoSize);
   HCURSOR MouseCursor() const { return settings_.cursor; }
-  void SetMouseCursor(HCURSOR cursor) { settings_.cursor = cursor; }
-  const std::string& Tag() const { return settings_.tag; }
-  void SetTag(std::string tag) { settings_.tag = std::move(tag); }
 
   // Events; x and y are in the container's scale from the label's top-left corner.
   using MouseHandler = std::function<void(int button, int shift, Single x, Single y)>;

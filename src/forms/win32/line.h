@@ -18,10 +18,6 @@ class Line : public Windowless {
  public:
   Line(Container& container, std::string name, LineSettings settings = {});
 
-  Single X1() const { return settings_.x1; }
-  Single Y1() const { return settings_.y1; }
-  Single X2() const { return settings_.x2; }
-  Single Y2() const { return settings_.y2; }
   void SetEnds(Single x1, Single y1, Single x2, Single y2);
 
   void Paint(HDC dc) override;

@@ -100,8 +100,4 @@ std::shared_ptr<Picture> Picture::FromData(const void* data, std::size_t size) {
   return picture;
 }
 
-void Picture::DrawAt(HDC target, int x, int y) const {
-  BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
-}
-
 }  // namespace orvane::forms

@@ -29,9 +29,6 @@ class Picture {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Copies the picture at its natural size with its top-left corner at (x, y).
-  void DrawAt(HDC target, int x, int y) const;
-
  private:
   Picture(HBITMAP bitmap, int width, int height);
   HDC dc_ = nullptr;
