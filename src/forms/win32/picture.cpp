@@ -24,16 +24,7 @@ void EnsureComStarted() {
 }  // namespace
 
 Picture::Picture(HBITMAP bitmap, int width, int height)
-    : bitmap_(bitmap), width_(width), height_(height) {
-  dc_ = CreateCompatibleDC(nullptr);
-  previous_ = SelectObject(dc_, bitmap_);
-}
-
-Picture::~Picture() {
-  SelectObject(dc_, previous_);
-  DeleteDC(dc_);
-  DeleteObject(bitmap_);
-}
+    : memory_(bitmap), width_(width), height_(height) {}
 
 std::shared_ptr<Picture> Picture::Blank(int width, int height) {
   HBITMAP bitmap = CreateScreenBitmap(width, height);

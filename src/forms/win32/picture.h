@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/numbers.h"
+#include "forms/win32/memory_dc.h"
 
 namespace orvane::forms {
 
@@ -21,19 +22,16 @@ class Picture {
   // Decodes picture data held in memory.
   static std::shared_ptr<Picture> FromData(const void* data, std::size_t size);
 
-  ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return memory_.dc(); }
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
   Picture(HBITMAP bitmap, int width, int height);
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  MemoryDc memory_;
   int width_ = 0;
   int height_ = 0;
 };

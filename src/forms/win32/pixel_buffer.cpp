@@ -1,29 +1,26 @@
 #include "forms/win32/pixel_buffer.h"
 
 namespace orvane::forms {
+namespace {
 
-PixelBuffer::PixelBuffer(int width, int height) : width_(width), height_(height) {
+// A top-down 32-bit DIB section; bits gets its pixels, or null without one.
+HBITMAP TopDownBitmap(int width, int height, std::uint32_t*& bits) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -height;  // negative: the top row first
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
-  dc_ = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_ == nullptr) return;
-  bits_ = static_cast<std::uint32_t*>(bits);
-  previous_ = SelectObject(dc_, bitmap_);
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  bits = bitmap != nullptr ? static_cast<std::uint32_t*>(pixels) : nullptr;
+  return bitmap;
 }
 
-PixelBuffer::~PixelBuffer() {
-  if (bitmap_ != nullptr) {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-  }
-  DeleteDC(dc_);
-}
+}  // namespace
+
+PixelBuffer::PixelBuffer(int width, int height)
+    : width_(width), height_(height), memory_(TopDownBitmap(width, height, bits_)) {}
 
 std::uint32_t* PixelBuffer::bits() const {
   GdiFlush();

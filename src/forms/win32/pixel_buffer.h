@@ -8,18 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "forms/win32/memory_dc.h"
+
 namespace orvane::forms {
 
 class PixelBuffer {
  public:
   PixelBuffer(int width, int height);
-  ~PixelBuffer();
   PixelBuffer(const PixelBuffer&) = delete;
   PixelBuffer& operator=(const PixelBuffer&) = delete;
 
   // Whether the bitmap could be made; without it there is nothing to draw on or read.
   bool exists() const { return bits_ != nullptr; }
-  HDC dc() const { return dc_; }
+  HDC dc() const { return memory_.dc(); }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -30,10 +31,8 @@ class PixelBuffer {
 
  private:
   int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  std::uint32_t* bits_ = nullptr;  // set as the bitmap is made, before memory_ takes it
+  MemoryDc memory_;
 };
 
 }  // namespace orvane::forms
