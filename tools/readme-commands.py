@@ -41,7 +41,7 @@ COMMANDS = {
     "cmake --preset native && cmake --build --preset native && sudo cmake --install build/native":
         ("cmake --preset native >/dev/null && cmake --build --preset native >/dev/null && "
          "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
-    "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which linux_xscreensaver gives "
+    "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which hack_xscreensaver gives "
                                   "XScreenSaver's daemon"),
     "bench/linux/run.sh [build/native]": (f"{QUICK} bench/linux/run.sh build/native", "quick"),
     "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),

@@ -20,7 +20,7 @@ import time
 
 from recording import REPO_ROOT, StormRecording, desktop_picture, make_gif, say, showcase
 
-sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "linux", "e2e"))
+sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "hack"))
 from linux_harness import GETIMAGE_DIR, PLAIN_PATH, Orvane, PrivateDisplay, wait_for  # noqa: E402
 
 

@@ -12,7 +12,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
 
 from harness.frame import Frame, desktop_pattern, pattern_position, shifts  # noqa: E402,F401
@@ -39,7 +39,7 @@ class PrivateDisplay:
     desktop_pattern() as the desktop. close() ends it and removes the folder."""
 
     def __init__(self, screen="640x480x24"):
-        self.root = tempfile.mkdtemp(prefix="orvane-linux-e2e.")
+        self.root = tempfile.mkdtemp(prefix="orvane-hack-e2e.")
         self._xvfb = None
         self.x = None
         self.reaper = Reaper(self.root)

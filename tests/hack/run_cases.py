@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the end-to-end cases of orvane under tests/linux/e2e/cases/.
+"""Runs the end-to-end cases of orvane under tests/hack/cases/.
 
     run_cases.py --orvane build/native/orvane --build build/native [test_storm ...]
 """
@@ -10,7 +10,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CASES = os.path.join(HERE, "cases")
-sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "..", "e2e")]
+sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "e2e")]
 
 import linux_case  # noqa: E402
 from harness.runner import run, select  # noqa: E402
