@@ -43,7 +43,7 @@ COMMANDS = {
          "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
     "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which hack_xscreensaver gives "
                                   "XScreenSaver's daemon"),
-    "bench/linux/run.sh [build/native]": (f"{QUICK} bench/linux/run.sh build/native", "quick"),
+    "bench/hack/run.sh [build/native]": (f"{QUICK} bench/hack/run.sh build/native", "quick"),
     "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
     "bench/run.sh [build/win64]": (f"{QUICK} bench/run.sh build/win64", "quick"),
     "bench/soak.sh [build/win64] [10]": ("bench/soak.sh build/win64 1", "for 1 minute"),

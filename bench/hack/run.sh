@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # orvane's benchmark, on private Xvfbs of its own: prints measurements and ratios.
 #
-#   bench/linux/run.sh [BUILD_DIR]     default build/native (needs orvane and the benchmark built)
+#   bench/hack/run.sh [BUILD_DIR]     default build/native (needs orvane and the benchmark built)
 #
 # Passes per second as fast as it goes against a bare loop of the same copies, and SIGTERM to
 # exit (about a minute, one 1024x768 Xvfb); CPU at the defaults beside XScreenSaver's
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC1091
 . "$here/../built.sh"
 build=$(cd "${1:-$here/../../build/native}" && pwd)
-need "the native preset" "$build/orvane" "$build/bench/linux/orvane_bench"
+need "the native preset" "$build/orvane" "$build/bench/hack/orvane_bench"
 decayscreen=/usr/libexec/xscreensaver/decayscreen
 [ -x "$decayscreen" ] || { echo "missing $decayscreen: install xscreensaver-data" >&2; exit 2; }
-exec "$build/bench/linux/orvane_bench" "$build/orvane" "$decayscreen"
+exec "$build/bench/hack/orvane_bench" "$build/orvane" "$decayscreen"
