@@ -45,8 +45,9 @@ COMMANDS = {
                                   "XScreenSaver's daemon"),
     "bench/hack/run.sh [build/native]": (f"{QUICK} bench/hack/run.sh build/native", "quick"),
     "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
-    "bench/run.sh [build/win64]": (f"{QUICK} bench/run.sh build/win64", "quick"),
-    "bench/soak.sh [build/win64] [10]": ("bench/soak.sh build/win64 1", "for 1 minute"),
+    "bench/win32/run.sh [build/win64]": (f"{QUICK} bench/win32/run.sh build/win64", "quick"),
+    "bench/win32/soak.sh [build/win64] [10]": ("bench/win32/soak.sh build/win64 1",
+                                               "for 1 minute"),
     "python3 tools/make-art.py": ("python3 tools/make-art.py --out {tmp}/art >/dev/null && "
                                   "diff -r {tmp}/art src/resources/art",
                                   "into a folder of its own, compared with the committed art"),
