@@ -18,12 +18,11 @@ import os
 import statistics
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(REPO, "tests", "web", "harness"))
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(REPO, "tests"))
 
-from browser import Browser  # noqa: E402
-from server import PageServer  # noqa: E402
+from harness.browser import Browser  # noqa: E402
+from harness.server import PageServer  # noqa: E402
 
 PAGE_FILES = ("index.html", "storm.js", "storm.wasm")
 

@@ -14,12 +14,10 @@ import sys
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = os.path.join(HERE, "cases")
-sys.path.insert(0, HERE)
-sys.path.insert(0, CASES)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from harness import Session, is_smoke, use_session  # noqa: E402
+from e2e.case import is_smoke, use_session  # noqa: E402
+from e2e.session import Session  # noqa: E402
 from harness.runner import run, select  # noqa: E402
 
 
@@ -75,7 +73,7 @@ def main():
     parser.add_argument("names", nargs="*", help="module, class or case names under cases/")
     args = parser.parse_args()
 
-    tests = select(CASES, args.names, args.patterns)
+    tests = select("e2e.cases", args.names, args.patterns)
     if args.smoke:
         tests = [t for t in tests if is_smoke(t)]
     if not tests:

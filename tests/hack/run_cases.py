@@ -8,11 +8,9 @@ import argparse
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = os.path.join(HERE, "cases")
-sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "e2e")]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-import linux_case  # noqa: E402
+from hack import case  # noqa: E402
 from harness.runner import run, select  # noqa: E402
 
 # Every module but the daemon's, which ctest runs on its own.
@@ -27,8 +25,8 @@ def main():
     p.add_argument("names", nargs="*", help="modules, classes or cases (default: all but the "
                    "daemon's)")
     args = p.parse_args()
-    linux_case.configure(os.path.abspath(args.orvane), os.path.abspath(args.build))
-    return run(select(CASES, args.names or DEFAULT))
+    case.configure(os.path.abspath(args.orvane), os.path.abspath(args.build))
+    return run(select("hack.cases", args.names or DEFAULT))
 
 
 if __name__ == "__main__":

@@ -8,12 +8,10 @@ import argparse
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = os.path.join(HERE, "cases")
-sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "e2e")]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-import web_case  # noqa: E402
 from harness.runner import run, select  # noqa: E402
+from web import case  # noqa: E402
 
 
 def main():
@@ -21,8 +19,8 @@ def main():
     p.add_argument("--page", required=True, help="the built page's folder")
     p.add_argument("names", nargs="*", help="modules, classes or cases (default: all)")
     args = p.parse_args()
-    web_case.configure(os.path.abspath(args.page))
-    return run(select(CASES, args.names))
+    case.configure(os.path.abspath(args.page))
+    return run(select("web.cases", args.names))
 
 
 if __name__ == "__main__":

@@ -7,11 +7,10 @@ import os
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
 
-from harness import Frame  # noqa: E402
+from harness import REPO_ROOT  # noqa: E402
+from harness.frames import Frame  # noqa: E402
 
 PHOTO = os.path.join(REPO_ROOT, "src", "resources", "art", "photo.jpg")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):

@@ -8,8 +8,8 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from linux_case import orvane_program
-from linux_harness import REPO_ROOT
+from hack.case import orvane_program
+from harness import REPO_ROOT
 
 SHARE = os.path.join(REPO_ROOT, "src", "linux", "share")
 INSTALLED_CONFIGS = "/usr/share/xscreensaver/config"

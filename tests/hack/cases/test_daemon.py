@@ -17,8 +17,10 @@ import tempfile
 import time
 import unittest
 
-from linux_case import LinuxCase, build_dir
-from linux_harness import desktop_share, pids_with_environment, shifts, wait_for
+from hack.case import HackCase, build_dir
+from harness.frames import desktop_share, shifts
+from harness.processes import pids_with_environment
+from harness.waiting import wait_for
 
 SETTINGS = """\
 mode:		one
@@ -41,7 +43,7 @@ def installed(daemon):
 
 @unittest.skipUnless(installed("xscreensaver") and installed("xscreensaver-command"),
                      "XScreenSaver is not installed")
-class UnderTheDaemon(LinuxCase):
+class UnderTheDaemon(HackCase):
     def setUp(self):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="orvane-daemon.")

@@ -6,13 +6,15 @@ import os
 import subprocess
 import time
 
-from linux_case import LinuxCase, orvane_program
-from linux_harness import MAGENTA, pattern_position, wait_for
+from hack.case import HackCase, orvane_program
+from hack.orvane import MAGENTA
+from harness.frames import pattern_position
+from harness.waiting import wait_for
 
 YELLOW, BLACK = (255, 255, 0), (0, 0, 0)
 
 
-class Fps(LinuxCase):
+class Fps(HackCase):
     def test_the_figures_in_the_bottom_left_corner_and_nowhere_else(self):
         # The stand-in picture (no getimage on PATH) has neither yellow nor black in it.
         x = self.display.x
@@ -46,7 +48,7 @@ class Fps(LinuxCase):
         self.assertEndsCleanly(process, code, "SIGTERM")
 
 
-class Resized(LinuxCase):
+class Resized(HackCase):
     def test_the_storm_follows_a_window_made_bigger(self):
         x = self.display.x
         old_w, old_h = 320, 240
@@ -91,7 +93,7 @@ class Resized(LinuxCase):
         self.assertEndsCleanly(process, code, "SIGTERM")
 
 
-class XOptions(LinuxCase):
+class XOptions(HackCase):
     def test_geometry_places_a_window_of_its_own(self):
         x = self.display.x
         for geometry, expected in [("200x100+30+40", (30, 40, 200, 100)),

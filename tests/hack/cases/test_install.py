@@ -13,7 +13,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from linux_case import build_dir
+from hack.case import build_dir
 
 PROGRAM = "usr/libexec/xscreensaver/orvane"
 CONFIG = "usr/share/xscreensaver/config/orvane.xml"

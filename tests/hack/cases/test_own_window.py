@@ -1,11 +1,11 @@
 """--window, for trying it by hand: a key or a click ends it, like the Windows saver, and so does
 the window manager's close button; moving the mouse does not."""
 
-from linux_case import LinuxCase
-from linux_harness import wait_for
+from hack.case import HackCase
+from harness.waiting import wait_for
 
 
-class OwnWindow(LinuxCase):
+class OwnWindow(HackCase):
     def start_own(self):
         process = self.start("--window")
         self.wait_until_stormed()

@@ -9,15 +9,17 @@ import stat
 import tempfile
 import time
 
-from linux_case import LinuxCase
-from linux_harness import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, desktop_share, wait_for
+from hack.case import HackCase
+from hack.orvane import GETIMAGE_DIR, MAGENTA, PLAIN_PATH
+from harness.frames import desktop_share
+from harness.waiting import wait_for
 
 WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
 TILE = 32
 DELAY = 600_000  # microseconds: the first frame stays long enough to be looked at
 
 
-class Picture(LinuxCase):
+class Picture(HackCase):
     def frames_until_stormed(self, process, on_root, seconds=2):
         """Every frame grabbed from orvane's first until the picture has been changing for
         seconds: before it, the screen shows the test's magenta window, or the desktop when

@@ -6,14 +6,16 @@ away with a message."""
 import collections
 import time
 
-from linux_case import LinuxCase, orvane_program
-from linux_harness import (GETIMAGE_DIR, MAGENTA, PLAIN_PATH, Orvane, PrivateDisplay,
-                           pattern_position, shifts, wait_for)
+from hack.case import HackCase, orvane_program
+from hack.orvane import GETIMAGE_DIR, MAGENTA, PLAIN_PATH, Orvane
+from harness.display import PrivateDisplay
+from harness.frames import pattern_position, shifts
+from harness.waiting import wait_for
 
 WITH_GETIMAGE = f"{GETIMAGE_DIR}:{PLAIN_PATH}"
 
 
-class FirstFrame(LinuxCase):
+class FirstFrame(HackCase):
     """With a long delay the first frame stays on the screen long enough to be looked at, and
     with a batch of one the frame after it copies one block."""
 
@@ -83,7 +85,7 @@ class FirstFrame(LinuxCase):
         self.assertLessEqual(max(ys) - min(ys) + 1, 128 + 1, "height of the change")
 
 
-class Storm(LinuxCase):
+class Storm(HackCase):
     def test_smeared_in_the_wind_then_swept_clean_from_downwind(self):
         process = self.start("--window-id", hex(self.window(MAGENTA)), path=WITH_GETIMAGE,
                              env=self.home(True))
@@ -140,7 +142,7 @@ class Storm(LinuxCase):
         return offset if count >= len(grid) // 5 else None
 
 
-class Endings(LinuxCase):
+class Endings(HackCase):
     def test_sigterm_ends_even_a_long_pause_at_once(self):
         process = self.start("--window-id", hex(self.window(MAGENTA)), "--delay", 10_000_000,
                              path=WITH_GETIMAGE, env=self.home(True))
@@ -183,7 +185,7 @@ class Endings(LinuxCase):
         self.assertEqual(process.lines, ["orvane: there is no window 0x7fffff0"])
 
 
-class Root(LinuxCase):
+class Root(HackCase):
     def test_on_the_root_window_the_desktop_is_given_back_as_it_was(self):
         desktop = self.display.desktop
         process = self.start("--root")
@@ -195,7 +197,7 @@ class Root(LinuxCase):
                          "the root window's own background is back")
 
 
-class Preview(LinuxCase):
+class Preview(HackCase):
     def test_a_small_child_window_like_the_settings_preview(self):
         x = self.display.x
         dialog = self.window(0x202020)

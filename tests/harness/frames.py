@@ -187,6 +187,14 @@ def shifts(frame, step, top=0):
     return result
 
 
+def desktop_share(frame, near=16, step=8):
+    """Share of a grid of the frame that shows desktop_pattern() from within near pixels of its
+    own place: 1 for the desktop, high while the storm smears it, about 0 for any other
+    picture (few colours of a picture land that close to the place they have on the pattern)."""
+    grid = shifts(frame, step)
+    return sum(1 for _, _, dx, dy in grid if abs(dx) <= near and abs(dy) <= near) / len(grid)
+
+
 def _pack(rgb):
     r, g, b = rgb
     return (r << 16) | (g << 8) | b

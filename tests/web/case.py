@@ -4,19 +4,13 @@ the probe's frames read back, and the test pictures."""
 import base64
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(HERE, "harness"))
-sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
-
-from browser import Browser  # noqa: E402
-from harness import wait_for  # noqa: E402
-from harness.frame import Frame, desktop_pattern, pattern_position  # noqa: E402
-from server import PageServer  # noqa: E402
+from harness.browser import Browser
+from harness.frames import Frame, desktop_pattern, pattern_position
+from harness.server import PageServer
+from harness.waiting import wait_for
 
 _config = {"page": os.environ.get("ORVANE_WEB_PAGE")}
 

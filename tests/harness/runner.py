@@ -1,7 +1,9 @@
 """What the case runners share (the Windows cases', orvane's and the page's): the cases named on
-the command line or found under their folder, run one by one with their names, and the exit
+the command line or found in their package, run one by one with their names, and the exit
 code."""
 
+import importlib
+import os
 import sys
 import unittest
 
@@ -14,16 +16,17 @@ def flatten(suite):
             yield item
 
 
-def select(cases_dir, names, patterns=None):
-    """The cases of the modules, classes or cases named (importable from cases_dir), else of
-    every test_*.py in it; with patterns, only those whose name holds one of them."""
+def select(package, names, patterns=None):
+    """The cases of the modules, classes or cases named (within package, e.g. "e2e.cases"), else
+    of every test_*.py in it; with patterns, only those whose name holds one of them."""
     loader = unittest.TestLoader()
     if patterns:
         loader.testNamePatterns = [f"*{p}*" for p in patterns]
-    if names:
-        suite = loader.loadTestsFromNames(names)
-    else:
-        suite = loader.discover(cases_dir, pattern="test_*.py", top_level_dir=cases_dir)
+    if not names:
+        folders = importlib.import_module(package).__path__
+        names = sorted({name[:-3] for folder in folders for name in os.listdir(folder)
+                        if name.startswith("test_") and name.endswith(".py")})
+    suite = loader.loadTestsFromNames([f"{package}.{name}" for name in names])
     return list(flatten(suite))
 
 

@@ -6,7 +6,9 @@ import subprocess
 import tempfile
 import unittest
 
-from linux_harness import PLAIN_PATH, Orvane, PrivateDisplay, wait_for
+from hack.orvane import PLAIN_PATH, Orvane
+from harness.display import PrivateDisplay
+from harness.waiting import wait_for
 
 _config = {"orvane": os.environ.get("ORVANE"), "build": os.environ.get("ORVANE_BUILD")}
 
@@ -23,7 +25,7 @@ def build_dir():
     return _config["build"]
 
 
-class LinuxCase(unittest.TestCase):
+class HackCase(unittest.TestCase):
     # 644 pixels wide: like 1024, the last pass of a sweep leaves a strip that only the clean
     # snapshot at the sweep's end fills.
     screen = "644x480x24"

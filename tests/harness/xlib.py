@@ -1,10 +1,10 @@
-"""The few Xlib calls the end-to-end cases need, through ctypes (no Python X bindings needed)."""
+"""The few Xlib calls the harness needs, through ctypes (no Python X bindings needed)."""
 
 import ctypes
 from ctypes import (POINTER, Structure, Union, byref, c_char_p, c_int, c_long, c_uint, c_ulong,
                     c_void_p)
 
-from .frame import Frame
+from harness.frames import Frame
 
 Window = c_ulong
 Atom = c_ulong

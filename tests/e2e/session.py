@@ -8,44 +8,34 @@ it, and looks at its windows and at the screen.
         s.key("a")
         assert saver.wait(10) == 0
 
-A Session owns an Xvfb, a WINEPREFIX in a temporary folder and every Wine process in it; close()
-(or leaving the with block, or the end of the Python process, or SIGTERM) ends them all and
-removes the folder. Should the Python process be killed outright, a small watcher process
-(reaper.py) does the same.
+A Session owns a private display (harness.display), a WINEPREFIX in a temporary folder and every
+Wine process in it; close() (or leaving the with block, or the end of the Python process, or
+SIGTERM) ends them all and removes the folder. Should the Python process be killed outright, its
+Reaper (harness.reaper) does the same.
 """
 
 import atexit
 import contextlib
 import json
 import os
-import select
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
-import threading
 import time
 
-from .frame import desktop_pattern
-from .program import Program
-from .xlib import MapWatch, XDisplay
+from harness import REPO_ROOT
+from harness.display import PrivateDisplay
+from harness.frames import desktop_pattern
+from harness.processes import Program, end_on_termination_signals, pids_with_environment
+from harness.reaper import Reaper
+from harness.waiting import wait_for
+from harness.xlib import MapWatch, XDisplay
 
-REPO_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 WINE_FONTS = os.path.join(REPO_ROOT, "tools", "wine-fonts.sh")
 # No Mono, no Gecko, no menu entries; a crash ends the program with its exception code instead
 # of waiting in the debugger's dialog.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-
-
-def wait_for(condition, timeout, interval=0.02):
-    """condition()'s first true value, asked every interval seconds; None after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() >= deadline:
-            return value or None
-        time.sleep(interval)
 
 
 class WineProcess(Program):
@@ -125,26 +115,30 @@ class Session:
         self._log = log or (lambda text: None)
         self._closed = False
         self._programs = []
-        self._xvfb = None
+        self._screen = None  # the private display the programs run on, if any
         self._reaper = None
         self.desktop = None
         self.x = None
         self.root = tempfile.mkdtemp(prefix="orvane-e2e.")
         self.picture_dir = picture_dir or os.path.join(self.root, "pictures")
         atexit.register(self.close)
-        _end_on_termination_signals()
+        end_on_termination_signals()
         try:
             self._reaper = Reaper(self.root)
-            self.display = display or self._start_xvfb(screen)
+            if display is None:
+                self._screen = PrivateDisplay(screen, self.root, self._reaper)
+            self.display = display or self._screen.name
             self.prefix = os.path.join(self.root, "prefix")
             self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix,
                             WINEDEBUG="-all", WINEDLLOVERRIDES=DLL_OVERRIDES)
             self.env.pop("WINESERVER", None)
             self._make_prefix()
             self._monitors = 0
-            self.x = XDisplay(self.display)
-            if display is None:
-                self.set_desktop()
+            if self._screen is not None:
+                self.x = self._screen.x
+                self.set_desktop(self._screen.desktop)
+            else:
+                self.x = XDisplay(self.display)
         except BaseException:
             self.close()
             raise
@@ -164,25 +158,18 @@ class Session:
         self._closed = True
         try:
             self.end_programs()
-            if self.x is not None:
+            if self.x is not None and self._screen is None:
                 self.x.close()
             if os.path.isdir(os.path.join(self.root, "prefix")):
                 subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, timeout=60, check=False)
-            if self._xvfb is not None:
-                end_xvfb(self._xvfb)
+            if self._screen is not None:
+                self._screen.close()
             shutil.rmtree(self.root, ignore_errors=True)
         finally:
             if self._reaper is not None:
                 self._reaper.close()
             atexit.unregister(self.close)
-
-    def _start_xvfb(self, screen):
-        def started(xvfb):
-            self._xvfb = xvfb
-            self._reaper.tell("xvfb", xvfb.pid)
-
-        return start_xvfb(screen, os.path.join(self.root, "xvfb.log"), started)
 
     def _make_prefix(self):
         os.makedirs(self.prefix)
@@ -205,32 +192,31 @@ class Session:
         size ("WIDTHxHEIGHTxDEPTH"), split into these monitors (set_monitors), in the same
         prefix; then on the first display again. Each way costs a restart of the prefix's
         server, not a new prefix. No program may be running."""
-        if self._xvfb is None:
+        if self._screen is None:
             raise RuntimeError("other_screen needs a Session with its own display")
         self.end_programs()
-        first = (self._xvfb, self.display, self.x, self.desktop)
+        first = (self._screen, self.display, self.x, self.desktop)
 
         def to_other():
-            self.display = self._start_xvfb(screen)
+            self._screen = PrivateDisplay(screen, self.root, self._reaper)
+            self.display = self._screen.name
             self.env["DISPLAY"] = self.display
 
         def back():
-            if self._xvfb is not first[0]:
-                end_xvfb(self._xvfb)
-            self._xvfb, self.display, self.x, self.desktop = first
+            if self._screen is not first[0]:
+                self._screen.close()
+            self._screen, self.display, self.x, self.desktop = first
             self.env["DISPLAY"] = self.display
 
         try:
             self._restart_server(to_other)
             if monitors:
                 self.set_monitors(monitors)
-            self.x = XDisplay(self.display)
-            self.set_desktop()
+            self.x = self._screen.x
+            self.set_desktop(self._screen.desktop)
             yield self
         finally:
             self.end_programs()
-            if self.x is not first[2]:
-                self.x.close()
             if self._monitors:
                 self.reg("delete", r"HKCU\Software\Wine\X11 Driver", "/v", "UseXRandR", "/f")
                 self._monitors = 0
@@ -535,92 +521,9 @@ def _differing(frame, reference):
     return frame if frame.pixels != reference.pixels else None
 
 
-class Reaper:
-    """The watcher (reaper.py) that ends the Xvfbs and removes the folders it was told of once
-    this Python process has ended, however it ended."""
-
-    def __init__(self, folder):
-        self._popen = subprocess.Popen(
-            [sys.executable, os.path.join(os.path.dirname(__file__), "reaper.py")],
-            stdin=subprocess.PIPE, text=True, start_new_session=True)
-        self.tell("dir", folder)
-
-    def tell(self, kind, value):
-        """What to clean up: "xvfb" PID, "prefix" PATH or "dir" PATH."""
-        self._popen.stdin.write(f"{kind} {value}\n")
-        self._popen.stdin.flush()
-
-    def close(self):
-        """Once all is cleaned up: the watcher's pass then finds nothing left to do."""
-        self._popen.stdin.close()
-        self._popen.wait(60)
-
-
-def end_xvfb(xvfb):
-    xvfb.terminate()
-    try:
-        xvfb.wait(10)
-    except subprocess.TimeoutExpired:
-        xvfb.kill()
-        xvfb.wait()
-
-
-def start_xvfb(screen, log_path, started, options=()):
-    """Starts an Xvfb of screen ("1024x768x24") on a free display, with options added; calls
-    started(popen) at once (so that it can be ended should the wait fail) and returns ":N" once
-    the server accepts connections. The server never resets (-noreset): without it, what was
-    set on it (xrandr's monitors, the desktop picture) is forgotten whenever for a moment no
-    client is connected."""
-    options = [*options] + ([] if "-noreset" in options else ["-noreset"])
-    read_end, write_end = os.pipe()
-    log = open(log_path, "wb")
-    try:
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
-             *options], pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-            start_new_session=True)
-    finally:
-        os.close(write_end)
-        log.close()
-    started(xvfb)
-    # -displayfd: the server writes its display number once it accepts connections.
-    number = b""
-    deadline = time.monotonic() + 30
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_end], [], [], 0.5)
-        if ready:
-            chunk = os.read(read_end, 32)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
-        raise RuntimeError("Xvfb did not start")
-    return ":" + number.decode().strip()
-
-
 def windows_path(path):
     """The path under Wine's Z: drive."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def pids_with_environment(entry):
-    """The living (not zombie) processes whose environment holds entry, "NAME=value"."""
-    wanted = os.fsencode(entry)
-    pids = []
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{name}/environ", "rb") as f:
-                environ = f.read().split(b"\0")
-            with open(f"/proc/{name}/stat", "rb") as f:
-                state = f.read().rsplit(b")", 1)[1].split()[0]
-        except OSError:
-            continue
-        if wanted in environ and state != b"Z":
-            pids.append(int(name))
-    return pids
 
 
 def _runs_orvane(pid):
@@ -635,21 +538,3 @@ def _runs_orvane(pid):
         return False
     names = [comm] + [a.replace(b"\\", b"/").rsplit(b"/", 1)[-1] for a in argv]
     return any(n.lower() == b"orvane.scr" for n in names)
-
-
-_signals_installed = False
-
-
-def _end_on_termination_signals():
-    """SIGTERM and SIGHUP unwind like an exception, so with blocks and atexit clean up."""
-    global _signals_installed
-    if _signals_installed or threading.current_thread() is not threading.main_thread():
-        return
-    _signals_installed = True
-
-    def unwind(signum, frame):
-        raise SystemExit(128 + signum)
-
-    for sig in (signal.SIGTERM, signal.SIGHUP):
-        if signal.getsignal(sig) in (signal.SIG_DFL, None):
-            signal.signal(sig, unwind)

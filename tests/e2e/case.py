@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from .orvane_e2e import Session
+from e2e.session import Session
 
 _session = None
 
