@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""Runs the end-to-end cases of orvane under tests/hack/cases/.
+"""Runs the end-to-end cases of orvane under tests/hack/cases/, with tests/ on PYTHONPATH as
+ctest runs it:
 
-    run_cases.py --orvane build/native/orvane --build build/native [test_storm ...]
+    PYTHONPATH=tests tests/hack/run_cases.py --orvane build/native/orvane --build build/native \
+        [test_storm ...]
 """
 
 import argparse
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-
-from hack import case  # noqa: E402
-from harness.runner import run, select  # noqa: E402
+from hack import case
+from harness.runner import run, select
 
 # Every module but the daemon's, which ctest runs on its own.
 DEFAULT = ["test_storm", "test_picture", "test_own_window", "test_hack_conventions",

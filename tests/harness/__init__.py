@@ -13,9 +13,11 @@ Windows cases (tests/e2e), orvane's (tests/hack), the page's (tests/web), the sh
     browser.py    Browser: headless Chromium driven by chromedriver, with probe.js in each page
     server.py     PageServer: a folder and a case's own files over HTTP on 127.0.0.1
 
-Every script that uses it has this folder's parent, tests/, on its import path; what is
-particular to a suite (the Wine session, orvane's process, the page's cases) sits beside it and
-is imported the same way (`from e2e.session import Session`).
+Every script that uses it runs with this folder's parent, tests/, on PYTHONPATH: ctest's tests
+are added by orvane_python_test (python_test.cmake), the showcases and the page's benchmark by
+their shell wrappers (tools/run.sh, bench/web/run.sh), and by hand `PYTHONPATH=tests ...`. What
+is particular to a suite (the Wine session, orvane's process, the page's cases) sits beside it
+and is imported the same way (`from e2e.session import Session`).
 """
 
 import os

@@ -1,17 +1,16 @@
 #!/usr/bin/env python3
-"""Runs the page's cases in headless Chromium under tests/web/cases/.
+"""Runs the page's cases in headless Chromium under tests/web/cases/, with tests/ on PYTHONPATH
+as ctest runs it:
 
-    run_cases.py --page build/web [test_storm ...]
+    PYTHONPATH=tests tests/web/run_cases.py --page build/web [test_storm ...]
 """
 
 import argparse
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-
-from harness.runner import run, select  # noqa: E402
-from web import case  # noqa: E402
+from harness.runner import run, select
+from web import case
 
 
 def main():

@@ -5,12 +5,9 @@ into a picture and a GIF."""
 import argparse
 import os
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
-
-from harness import REPO_ROOT  # noqa: E402
-from harness.frames import Frame  # noqa: E402
+from harness import REPO_ROOT
+from harness.frames import Frame
 
 PHOTO = os.path.join(REPO_ROOT, "src", "resources", "art", "photo.jpg")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
