@@ -41,12 +41,13 @@ COMMANDS = {
     "cmake --preset native && cmake --build --preset native && sudo cmake --install build/native":
         ("cmake --preset native >/dev/null && cmake --build --preset native >/dev/null && "
          "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
-    "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which linux_xscreensaver gives "
+    "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which hack_xscreensaver gives "
                                   "XScreenSaver's daemon"),
-    "bench/linux/run.sh [build/native]": (f"{QUICK} bench/linux/run.sh build/native", "quick"),
+    "bench/hack/run.sh [build/native]": (f"{QUICK} bench/hack/run.sh build/native", "quick"),
     "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
-    "bench/run.sh [build/win64]": (f"{QUICK} bench/run.sh build/win64", "quick"),
-    "bench/soak.sh [build/win64] [10]": ("bench/soak.sh build/win64 1", "for 1 minute"),
+    "bench/win32/run.sh [build/win64]": (f"{QUICK} bench/win32/run.sh build/win64", "quick"),
+    "bench/win32/soak.sh [build/win64] [10]": ("bench/win32/soak.sh build/win64 1",
+                                               "for 1 minute"),
     "python3 tools/make-art.py": ("python3 tools/make-art.py --out {tmp}/art >/dev/null && "
                                   "diff -r {tmp}/art src/resources/art",
                                   "into a folder of its own, compared with the committed art"),

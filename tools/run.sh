@@ -17,6 +17,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scr=${1:-$here/../build/win64/Orvane.scr}
 [ $# -gt 0 ] && shift
+# The showcases find the harness (tests/harness) and the suites' modules on it.
+export PYTHONPATH=$here/../tests${PYTHONPATH:+:$PYTHONPATH}
 python3 "$here/showcase/windows.py" --scr "$scr" --out "$here/../out" "$@"
 python3 "$here/showcase/linux.py" --orvane "$here/../build/native/orvane" \
   --out "$here/../out" "$@"

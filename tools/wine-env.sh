@@ -13,6 +13,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The display is started and ended by the harness's Xvfb (tests/harness/xvfb.py), as every test
+# starts one.
+xvfb() { PYTHONPATH=$here/../tests${PYTHONPATH:+:$PYTHONPATH} python3 -m harness.xvfb "$@"; }
 state=${ORVANE_WINE_STATE:-$here/../build/wine-state}
 geometry=${ORVANE_SCREEN:-1024x768x24}
 monitors=${ORVANE_MONITORS:-}
@@ -20,21 +23,18 @@ monitors=${ORVANE_MONITORS:-}
 setup() {
   teardown_quiet
   mkdir -p "$state"
-  local root
+  local root started display xvfb_pid
   root=$(mktemp -d /tmp/orvane-wine.XXXXXX)
-  # -displayfd picks a free display number and tells it once the server is ready; -noreset keeps
-  # what was set on it (xrandr's monitors) when no client is connected for a moment.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset -ac 3>"$root/display" >/dev/null 2>&1 &
-  local xvfb=$!
-  for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-  local display
-  display=":$(head -n1 "$root/display")"
+  # On a free display, once the server accepts connections; it never resets, so that what is set
+  # on it (xrandr's monitors) stays when no client is connected for a moment.
+  started=$(xvfb start --screen "$geometry" --log "$root/xvfb.log")
+  read -r display xvfb_pid <<<"$started"
   cat >"$state/env" <<ENV
 export DISPLAY=$display
 export WINEPREFIX=$root/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-export ORVANE_XVFB_PID=$xvfb
+export ORVANE_XVFB_PID=$xvfb_pid
 export ORVANE_WINE_ROOT=$root
 ENV
   # shellcheck disable=SC1091
@@ -63,7 +63,7 @@ teardown_quiet() {
   # shellcheck disable=SC1091
   . "$state/env"
   wineserver -k >/dev/null 2>&1 || true
-  kill "$ORVANE_XVFB_PID" >/dev/null 2>&1 || true
+  xvfb stop "$ORVANE_XVFB_PID" || true
   rm -rf "$ORVANE_WINE_ROOT" "$state"
 }
 

@@ -12,4 +12,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$here/../../build/web
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then build=$1; shift; fi
 need "the web preset" "$build/storm.wasm" "$build/bench/bench.wasm"
+# The benchmark drives the browser through the harness (tests/harness).
+export PYTHONPATH=$here/../../tests${PYTHONPATH:+:$PYTHONPATH}
 exec python3 "$here/run_bench.py" --page "$build" "$@"

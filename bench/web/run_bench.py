@@ -5,6 +5,8 @@ itself drawImage calls; then the page's size.
 
     run_bench.py [--page build/web] [--width 1920 --height 1080 --frames 300 --rounds 10]
 
+run.sh starts it, with tests/ on PYTHONPATH for the harness's browser and server.
+
 With ORVANE_BENCH_QUICK=1 (make test) the defaults are fewer frames and rounds: every figure is
 still printed, with a wider spread.
 
@@ -18,12 +20,9 @@ import os
 import statistics
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(REPO, "tests", "web", "harness"))
-
-from browser import Browser  # noqa: E402
-from server import PageServer  # noqa: E402
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from harness.browser import Browser
+from harness.server import PageServer
 
 PAGE_FILES = ("index.html", "storm.js", "storm.wasm")
 

@@ -1,26 +1,22 @@
 #!/usr/bin/env python3
 """Runs the end-to-end cases under tests/e2e/cases/ against one Orvane.scr, all in one Session
-(one Xvfb, one Wine prefix).
+(one Xvfb, one Wine prefix). Run with tests/ on PYTHONPATH, as ctest runs it:
 
-    run_cases.py --scr build/win64/Orvane.scr --host build/win64/e2e_host.exe
-    run_cases.py --scr ... --host ... test_startup.SingleInstance   # one class or case
-    run_cases.py --scr ... --host ... -k refused                    # by name pattern
-    run_cases.py --scr ... --host ... --smoke                       # only cases marked @smoke
+    PYTHONPATH=tests tests/e2e/run_cases.py --scr build/win64/Orvane.scr \
+        --host build/win64/e2e_host.exe
+    ... --scr ... --host ... test_startup.SingleInstance   # one class or case
+    ... --scr ... --host ... -k refused                    # by name pattern
+    ... --scr ... --host ... --smoke                       # only cases marked @smoke
 """
 
 import argparse
-import os
 import sys
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = os.path.join(HERE, "cases")
-sys.path.insert(0, HERE)
-sys.path.insert(0, CASES)
-
-from harness import Session, is_smoke, use_session  # noqa: E402
-from harness.runner import run, select  # noqa: E402
+from e2e.case import is_smoke, use_session
+from e2e.session import Session
+from harness.runner import run, select
 
 
 class PictureOnFailure(unittest.TextTestResult):
@@ -75,7 +71,7 @@ def main():
     parser.add_argument("names", nargs="*", help="module, class or case names under cases/")
     args = parser.parse_args()
 
-    tests = select(CASES, args.names, args.patterns)
+    tests = select("e2e.cases", args.names, args.patterns)
     if args.smoke:
         tests = [t for t in tests if is_smoke(t)]
     if not tests:

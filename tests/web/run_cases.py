@@ -1,19 +1,16 @@
 #!/usr/bin/env python3
-"""Runs the page's cases in headless Chromium under tests/web/cases/.
+"""Runs the page's cases in headless Chromium under tests/web/cases/, with tests/ on PYTHONPATH
+as ctest runs it:
 
-    run_cases.py --page build/web [test_storm ...]
+    PYTHONPATH=tests tests/web/run_cases.py --page build/web [test_storm ...]
 """
 
 import argparse
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = os.path.join(HERE, "cases")
-sys.path[:0] = [HERE, CASES, os.path.join(HERE, "..", "e2e")]
-
-import web_case  # noqa: E402
-from harness.runner import run, select  # noqa: E402
+from harness.runner import run, select
+from web import case
 
 
 def main():
@@ -21,8 +18,8 @@ def main():
     p.add_argument("--page", required=True, help="the built page's folder")
     p.add_argument("names", nargs="*", help="modules, classes or cases (default: all)")
     args = p.parse_args()
-    web_case.configure(os.path.abspath(args.page))
-    return run(select(CASES, args.names))
+    case.configure(os.path.abspath(args.page))
+    return run(select("web.cases", args.names))
 
 
 if __name__ == "__main__":

@@ -20,8 +20,9 @@ import time
 
 from recording import REPO_ROOT, StormRecording, desktop_picture, make_gif, say, showcase
 
-sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "linux", "e2e"))
-from linux_harness import GETIMAGE_DIR, PLAIN_PATH, Orvane, PrivateDisplay, wait_for  # noqa: E402
+from hack.orvane import GETIMAGE_DIR, PLAIN_PATH, Orvane
+from harness.display import PrivateDisplay
+from harness.waiting import wait_for
 
 
 def run_on_display(args):

@@ -7,11 +7,8 @@ import os
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO_ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "e2e"))
-
-from harness import Frame  # noqa: E402
+from harness import REPO_ROOT
+from harness.frames import Frame
 
 DESKTOP_SCRIPT = os.path.join(REPO_ROOT, "tools", "desktop-picture.py")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):

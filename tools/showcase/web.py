@@ -15,8 +15,8 @@ import threading
 
 from recording import REPO_ROOT, say, showcase
 
-sys.path.insert(0, os.path.join(REPO_ROOT, "tests", "web", "harness"))
-from server import PageServer  # noqa: E402
+from harness.browser import Browser
+from harness.server import PageServer
 
 # Into the first storm, before its sweep (a cycle is about 190 frames at 60 a second).
 STORM_FRAMES = 150
@@ -43,7 +43,6 @@ def run_on_display(args):
 
 
 def run_headless(args):
-    from browser import Browser
     os.makedirs(args.out, exist_ok=True)
     server = PageServer(args.page)
     browser = Browser()

@@ -20,9 +20,9 @@ import sys
 import tempfile
 import time
 
-from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif,  # noqa: E402
-                       say, showcase)
-from harness import Session  # noqa: E402
+from recording import REPO_ROOT, StormRecording, desktop_picture, make_gif, say, showcase
+
+from e2e.session import Session
 
 SAVER = "Orvane_main"
 DIALOG = "Orvane(Screen Saver)"

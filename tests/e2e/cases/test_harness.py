@@ -5,7 +5,8 @@ import os
 import tempfile
 import zlib
 
-from harness import E2ECase, Frame, pattern_position, smoke
+from e2e.case import E2ECase, smoke
+from harness.frames import Frame, pattern_position
 
 
 class Harness(E2ECase):

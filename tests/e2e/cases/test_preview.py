@@ -6,7 +6,7 @@ are compared in process by tests/win/preview; here the pane is checked as the ho
 
 import time
 
-from harness import E2ECase, smoke
+from e2e.case import E2ECase, smoke
 
 SAVER = "Orvane_main"
 PREVIEW = "Preview Window"

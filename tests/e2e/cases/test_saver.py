@@ -5,8 +5,9 @@ ways out (a key, a typed character, a click; never the mouse moving)."""
 import collections
 import time
 
-from harness import E2ECase, smoke, wait_for
-from harness.frame import pattern_position, shifts
+from e2e.case import E2ECase, smoke
+from harness.frames import pattern_position, shifts
+from harness.waiting import wait_for
 
 SAVER = "Orvane_main"
 

@@ -7,8 +7,9 @@ import re
 import subprocess
 import time
 
-from harness import E2ECase, shared_session, smoke, wait_for
-from harness.frame import pattern_position, shifts
+from e2e.case import E2ECase, shared_session, smoke
+from harness.frames import pattern_position, shifts
+from harness.waiting import wait_for
 
 SAVER = "Orvane_main"
 DIALOG = "Orvane(Screen Saver)"

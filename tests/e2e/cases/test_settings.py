@@ -5,7 +5,10 @@ import os
 import subprocess
 import tempfile
 
-from harness import E2ECase, Frame, shared_session, smoke, wait_for, windows_path
+from e2e.case import E2ECase, shared_session, smoke
+from e2e.session import windows_path
+from harness.frames import Frame
+from harness.waiting import wait_for
 
 DIALOG = "Orvane(Screen Saver)"
 HOME_PAGE = "http://www.example.com/telvik/"

@@ -1,7 +1,7 @@
 """Start-up of the real Orvane.scr: which command lines it refuses, the single-instance test, and
 the modes that get as far as a window."""
 
-from harness import E2ECase, smoke
+from e2e.case import E2ECase, smoke
 
 SAVER = "Orvane_main"
 DIALOG = "Orvane(Screen Saver)"

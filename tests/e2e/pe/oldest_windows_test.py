@@ -6,13 +6,9 @@ runs these checks too.
     oldest_windows_test.py
 """
 
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from oldest_windows import LADDER, latest, nt_version, reviewed_imports  # noqa: E402
+from oldest_windows import LADDER, latest, nt_version, reviewed_imports
 
 # Windows releases in the order they came out, each with the NT version it reports (the
 # version GetVersionEx gives, and the loader holds a PE header's versions against).

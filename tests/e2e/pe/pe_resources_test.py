@@ -12,12 +12,10 @@ import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from oldest_windows import IMPORT_LIST, latest, nt_version, reviewed_imports  # noqa: E402
+from oldest_windows import IMPORT_LIST, latest, nt_version, reviewed_imports
 # The ladder's own checks run with the file's.
-from oldest_windows_test import OldestWindowsLadder  # noqa: E402,F401
-from pe_file import (RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION,  # noqa: E402
+from oldest_windows_test import OldestWindowsLadder  # noqa: F401
+from pe_file import (RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION,
                      SUBSYSTEM_WINDOWS_GUI, PeFile, parse_version_info, version_text)
 
 # DLLs that every Windows from 95 on carries; anything else would have to travel beside the .scr.

@@ -3,7 +3,8 @@ left when it was started from there); moving the mouse does not; a hidden tab do
 
 import time
 
-from web_case import WebCase, wait_for
+from harness.waiting import wait_for
+from web.case import WebCase
 
 
 class Endings(WebCase):

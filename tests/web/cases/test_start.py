@@ -7,7 +7,9 @@ import shutil
 import subprocess
 import tempfile
 
-from web_case import Frame, WebCase, desktop_pattern, page_dir, rgba_bytes, wait_for
+from harness.frames import Frame, desktop_pattern
+from harness.waiting import wait_for
+from web.case import WebCase, page_dir, rgba_bytes
 
 # Chromium's own stand-ins for the screen-sharing prompt: accepted with a made-up screen, or
 # (without the made-up device) failing as a refusal does.

@@ -5,7 +5,8 @@ held through the pause, and the wind turning after every fourth sweep."""
 import collections
 import time
 
-from web_case import WebCase, pattern_position, wait_for
+from harness.waiting import wait_for
+from web.case import WebCase
 
 SWEEPS = 5  # four with the first wind, the fifth with the other
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A bounded soak of the saver under Wine on a private Xvfb: the real Orvane.scr and the same form
+# in a tool's process storm side by side for the minutes given; the tool samples GDI objects and
+# memory every ten seconds and fails (exit code 1) if anything grew after the first minute.
+#
+#   bench/win32/soak.sh [BUILD_DIR] [MINUTES]     defaults build/win64 and 10
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC1091
+. "$here/../built.sh"
+build=$(cd "${1:-$here/../../build/win64}" && pwd)
+minutes=${2:-10}
+need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_soak.exe"
+
+export ORVANE_WINE_STATE
+ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-soak.XXXXXX)
+trap '"$here/../../tools/wine-env.sh" teardown; rm -rf "$ORVANE_WINE_STATE"' EXIT
+"$here/../../tools/wine-env.sh" setup
+# shellcheck disable=SC1091
+. "$ORVANE_WINE_STATE/env"
+# Bounded: the tool stops itself after the minutes given; this is the backstop.
+timeout $(( minutes * 60 + 120 )) wine "$(winepath -w "$build/bench/win32/saver_soak.exe")" \
+  "$minutes" "$(winepath -w "$build/Orvane.scr")" 2>/dev/null

@@ -1,0 +1,142 @@
+"""cmake --install and the Debian package put orvane where XScreenSaver looks: the program in
+/usr/libexec/xscreensaver, orvane.xml in /usr/share/xscreensaver/config, the man page in man6,
+the desktop entry where MATE's saver finds the hacks, and the copyright and changelog that every
+Debian package carries. The package is one that lintian finds nothing to say about."""
+
+import configparser
+import gzip
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from hack.case import build_dir
+
+PROGRAM = "usr/libexec/xscreensaver/orvane"
+CONFIG = "usr/share/xscreensaver/config/orvane.xml"
+MAN_PAGE = "usr/share/man/man6/orvane.6x.gz"
+DESKTOP_ENTRY = "usr/share/applications/screensavers/orvane.desktop"
+COPYRIGHT = "usr/share/doc/orvane/copyright"
+CHANGELOG = "usr/share/doc/orvane/changelog.gz"
+FILES = {PROGRAM, CONFIG, MAN_PAGE, DESKTOP_ENTRY, COPYRIGHT, CHANGELOG}
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, check=True, capture_output=True, text=True, timeout=300,
+                          **kwargs).stdout
+
+
+def files_under(folder):
+    return {os.path.relpath(os.path.join(d, n), folder)
+            for d, _, names in os.walk(folder) for n in names}
+
+
+class Install(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="orvane-install.")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_cmake_install_puts_the_files_where_xscreensaver_looks(self):
+        run("cmake", "--install", build_dir(), env=dict(os.environ, DESTDIR=self.folder))
+        program = os.path.join(self.folder, PROGRAM)
+        self.assertTrue(os.stat(program).st_mode & stat.S_IXOTH, "executable by everyone")
+        result = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 0)
+        with open(os.path.join(self.folder, CONFIG)) as f:
+            self.assertIn('<screensaver name="orvane"', f.read())
+        with gzip.open(os.path.join(self.folder, MAN_PAGE), "rt") as f:
+            self.assertTrue(f.read().startswith(".TH orvane 6x"))
+        self.assertEqual(files_under(self.folder), FILES)
+
+
+class DebianPackage(unittest.TestCase):
+    """One package built by cpack from the build's own configuration, and its unpacked files."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="orvane-package.")
+        try:
+            run("cpack", "-G", "DEB", "-B", cls.folder, "--config",
+                os.path.join(build_dir(), "CPackConfig.cmake"))
+            packages = [n for n in os.listdir(cls.folder) if n.endswith(".deb")]
+            assert len(packages) == 1, packages
+            cls.package = os.path.join(cls.folder, packages[0])
+            cls.unpacked = os.path.join(cls.folder, "unpacked")
+            run("dpkg-deb", "-x", cls.package, cls.unpacked)
+        except BaseException:
+            shutil.rmtree(cls.folder, True)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, True)
+
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.package, name).strip()
+
+    def shipped(self, path):
+        return os.path.join(self.unpacked, path)
+
+    def test_the_package_holds_the_same_files_as_the_install(self):
+        self.assertEqual(files_under(self.unpacked), FILES)
+
+    def test_its_fields_place_it_beside_xscreensavers_hacks(self):
+        self.assertEqual(self.field("Package"), "orvane")
+        self.assertEqual(self.field("Section"), "x11")
+        self.assertEqual(self.field("Priority"), "optional")
+        depends = [d.split()[0] for d in self.field("Depends").split(", ")]
+        # xscreensaver-data holds xscreensaver-getimage, which gives the hacks their picture.
+        for package in ["libc6", "libxcb1", "xscreensaver-data"]:
+            self.assertIn(package, depends)
+        self.assertEqual(self.field("Recommends"), "xscreensaver")
+
+    def test_lintian_finds_nothing_to_report(self):
+        # Errors and warnings, and the info and pedantic notes too: hardening, stripped sections.
+        result = subprocess.run(["lintian", "--info", "--pedantic", "--fail-on",
+                                 "error,warning,info,pedantic", self.package],
+                                capture_output=True, text=True, timeout=300)
+        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
+        self.assertEqual(tags, [], result.stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_the_desktop_entry_runs_the_shipped_program_on_the_savers_window(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(self.shipped(DESKTOP_ENTRY))
+        fields = entry["Desktop Entry"]
+        self.assertEqual(fields["Type"], "Application")
+        self.assertEqual(fields["TryExec"], "/" + PROGRAM)
+        self.assertEqual(fields["Exec"], "/" + PROGRAM + " --root")
+        self.assertIn("Screensaver", fields["Categories"].split(";"))
+        label = ElementTree.parse(self.shipped(CONFIG)).getroot().get("_label")
+        self.assertEqual(fields["Name"], label, "the name the settings dialog shows")
+        result = subprocess.run(["desktop-file-validate", self.shipped(DESKTOP_ENTRY)],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        complaints = [line for line in result.stdout.splitlines()
+                      if " error: " in line or " warning: " in line]
+        self.assertEqual(complaints, [])
+
+    def test_the_copyright_is_machine_readable(self):
+        with open(self.shipped(COPYRIGHT)) as f:
+            paragraphs = f.read().split("\n\n")
+        self.assertEqual(paragraphs[0].splitlines()[0], "Format: "
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = [p for p in paragraphs if p.startswith("Files: *\n")]
+        self.assertEqual(len(files), 1, "one paragraph for all files")
+        self.assertIn("\nCopyright: 2026 Telvik\n", files[0] + "\n")
+        licence = files[0].split("License: ")[1].split("\n")[0]
+        self.assertTrue(any(p.startswith(f"License: {licence}\n ") for p in paragraphs),
+                        f"the text of {licence}")
+
+    def test_the_changelog_names_the_packages_version_and_maintainer(self):
+        changelog = os.path.join(self.folder, "changelog")
+        with gzip.open(self.shipped(CHANGELOG), "rb") as packed, open(changelog, "wb") as plain:
+            plain.write(packed.read())
+        for name, field in [("Source", "Package"), ("Version", "Version"),
+                            ("Maintainer", "Maintainer")]:
+            latest = run("dpkg-parsechangelog", "-l", changelog, "-S", name).strip()
+            self.assertEqual(latest, self.field(field), name)

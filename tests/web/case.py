@@ -1,0 +1,147 @@
+"""The base class of the page's cases: one page server and one headless Chromium per class,
+the probe's frames read back, and the test pictures."""
+
+import base64
+import os
+import subprocess
+import tempfile
+import unittest
+
+from harness.browser import Browser
+from harness.frames import Frame, desktop_pattern, pattern_position
+from harness.server import PageServer
+from harness.waiting import wait_for
+
+_config = {"page": os.environ.get("ORVANE_WEB_PAGE")}
+
+
+def configure(page_dir):
+    _config["page"] = page_dir
+
+
+def page_dir():
+    return _config["page"]
+
+
+def rgba_bytes(frame):
+    """The frame as the canvas holds it: red, green, blue, alpha bytes."""
+    rgb = frame.rgb_bytes()
+    out = bytearray(frame.width * frame.height * 4)
+    out[0::4], out[1::4], out[2::4] = rgb[0::3], rgb[1::3], rgb[2::3]
+    out[3::4] = b"\xff" * (frame.width * frame.height)
+    return bytes(out)
+
+
+class WebCase(unittest.TestCase):
+    browser_args = ()     # Chromium's switches for the class
+    browser_scripts = ()  # scripts run in every page before its own
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(page_dir())
+        cls.blank = cls.server.put("blank.html", b"<!doctype html><title>blank</title>",
+                                   "text/html")
+        try:
+            cls.browser = Browser(cls.browser_args, cls.browser_scripts)
+        except BaseException:
+            cls.server.close()
+            raise
+        cls.browser.open(cls.blank)
+        cls.width, cls.height = cls.browser.js("return [innerWidth, innerHeight]")
+        cls.pattern = desktop_pattern(cls.width, cls.height)
+        cls.pattern_url = cls.server.put("pattern.png", cls.pattern._png(), "image/png")
+        cls.pattern_raw = cls.server.put("pattern.rgba", rgba_bytes(cls.pattern))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    @classmethod
+    def full_screen_size(cls):
+        """The viewport's size in full screen, as a page that goes full screen gets it."""
+        page = cls.server.put("full.html", b"<!doctype html><button id=full onclick="
+                              b"'document.documentElement.requestFullscreen()'>full</button>",
+                              "text/html")
+        cls.browser.open(page)
+        cls.browser.click_element("#full")
+        size = wait_for(lambda: cls.browser.js(
+            "return document.fullscreenElement && [innerWidth, innerHeight]"), 10)
+        cls.browser.js("document.exitFullscreen()")
+        cls.browser.open(cls.blank)
+        return size
+
+    def setUp(self):
+        self.browser.open(self.blank)
+
+    # --- the page -------------------------------------------------------------------------------
+
+    def page(self, query=""):
+        return self.server.root + "index.html" + query
+
+    def open_page(self, query="", reference=None):
+        """Opens the page and has the probe compare its frames with reference (a /test/ raw
+        picture, the pattern's by default)."""
+        self.browser.open(self.page(query))
+        self.browser.js_async("__probe.load(arguments[0]).then(arguments[1])",
+                              reference or self.pattern_raw)
+
+    def wait_until_ready(self):
+        """Until the page's module runs and its start button works."""
+        self.assertTrue(wait_for(lambda: self.browser.js(
+            "return typeof _orvane_frame === 'function'"), 30), "the page never got ready")
+
+    def hold_from_the_start(self, hold):
+        """Whether the next pages' animation frames wait from the first on (see probe.js)."""
+        self.browser.open(self.blank)
+        self.browser.js("localStorage.setItem('__probeHold', arguments[0] ? '1' : '0')", hold)
+
+    def storm_pattern(self):
+        """The page storming the pattern, from ?picture=, once its first frame is drawn."""
+        self.open_page("?picture=" + self.pattern_url)
+        self.assertTrue(self.wait_for_frames(1), "the page drew no frame of the pattern")
+
+    def frames(self, since=0):
+        """The probe's frames from number since on, without their grids."""
+        return self.browser.js("return __probe.read(arguments[0])", since)
+
+    def frame(self, n):
+        """Frame number n with its grid of samples."""
+        return self.browser.js("return __probe.frame(arguments[0])", n)
+
+    def frame_count(self):
+        return self.browser.js("return __probe.count")
+
+    def wait_for_frames(self, count, timeout=30):
+        return wait_for(lambda: self.frame_count() >= count, timeout)
+
+    def storming(self):
+        return self.browser.displayed("#storm") and not self.browser.displayed("#go")
+
+    # --- looking at frames ----------------------------------------------------------------------
+
+    def shifts(self, frame):
+        """(x, y, dx, dy) of the frame's grid: how far the pattern's pixel shown at (x, y) is
+        from its own place."""
+        step = self.browser.js("return __probe.step")
+        columns = (frame["width"] + step - 1) // step
+        result = []
+        for i, value in enumerate(frame["grid"]):
+            x, y = (i % columns) * step, (i // columns) * step
+            px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+            result.append((x, y, x - px, y - py))
+        return result
+
+    def screenshot(self):
+        """The viewport as the browser composites it."""
+        return self.decode(self.browser.screenshot_png())
+
+    @staticmethod
+    def decode(png):
+        """A PNG's pixels, decoded by ImageMagick; png as bytes or as a data: address."""
+        if isinstance(png, str):
+            png = base64.b64decode(png.split(",", 1)[1])
+        with tempfile.NamedTemporaryFile(suffix=".ppm") as f:
+            subprocess.run(["convert", "png:-", f"ppm:{f.name}"], input=png, check=True,
+                           timeout=60)
+            return Frame.load(f.name)
