@@ -19,6 +19,7 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::Ignored, "--mono", "", "accepted; no effect"},
     {OptionId::Ignored, "--sync", "", "accepted; no effect"},
     {OptionId::Help, "--help", "", "print this help and exit"},
+    {OptionId::Version, "--version", "", "print the version and exit"},
 };
 
 static_assert(saver::kMaxPassesPerFrame == 1000, "--batch's help names the largest batch");
@@ -147,6 +148,9 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
         break;
       case OptionId::Help:
         options.help = true;
+        break;
+      case OptionId::Version:
+        options.version = true;
         break;
     }
   }

@@ -31,6 +31,7 @@ struct Options {
   int passesPerFrame = saver::kDefaultPassesPerFrame;
   bool fps = false;
   bool help = false;
+  bool version = false;
   std::string display;               // --display; empty: $DISPLAY
   std::optional<Geometry> geometry;  // for a window of its own
 };
@@ -50,6 +51,7 @@ enum class OptionId {
   Geometry,
   Ignored,  // the standard X options that mean nothing to it
   Help,
+  Version,
 };
 
 struct OptionEntry {
