@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESETS := native win64 win32 web
 
-.PHONY: all deps build test run deb fuzz format clean $(PRESETS)
+.PHONY: all deps build test run deb rpm fuzz format clean $(PRESETS)
 
 all: build
 
@@ -48,6 +48,11 @@ run: deps win64 native web
 deb: native
 	@cd build/native && cpack -G DEB >/dev/null
 	@ls build/native/package/*.deb
+
+# The same package for RPM systems (Fedora, openSUSE): build/native/package/*.rpm.
+rpm: native
+	@cd build/native && out=$$(cpack -G RPM 2>&1) || { echo "$$out"; exit 1; }
+	@ls build/native/package/*.rpm
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
