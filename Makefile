@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESETS := native win64 win32 web
 
-.PHONY: all deps build test run deb rpm fuzz format clean $(PRESETS)
+.PHONY: all deps build test run deb rpm installer fuzz format clean $(PRESETS)
 
 all: build
 
@@ -53,6 +53,13 @@ deb: native
 rpm: native
 	@cd build/native && out=$$(cpack -G RPM 2>&1) || { echo "$$out"; exit 1; }
 	@ls build/native/package/*.rpm
+
+# The Windows installer for both kinds of Windows, with both Orvane.scr builds (the win64
+# preset's build makes the win32 one first): build/win64/OrvaneSetup.exe.
+installer: deps
+	@cmake --preset win64 >/dev/null
+	@cmake --build --preset win64 -j $(JOBS) --target installer
+	@ls build/win64/OrvaneSetup.exe
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
