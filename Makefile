@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESETS := native win64 win32 web
 
-.PHONY: all deps build test run deb rpm installer fuzz format clean $(PRESETS)
+.PHONY: all deps build test run deb rpm installer fuzz format clean help $(PRESETS)
 
 all: build
 
@@ -66,3 +66,21 @@ format:
 
 clean:
 	rm -rf build out
+
+help:
+	@echo "make all        what make alone does: make build"
+	@echo "make deps       installs the Debian packages that building and testing need"
+	@echo "make native     builds orvane and the tests for the Linux host (build/native)"
+	@echo "make win64      builds Orvane.scr for 64-bit Windows, and the installer (build/win64)"
+	@echo "make win32      builds Orvane.scr for 32-bit Windows (build/win32)"
+	@echo "make web        builds the web page (build/web)"
+	@echo "make build      builds every preset: native, win64, win32, web"
+	@echo "make fuzz       builds and runs the bounded fuzzing of the command-line readers"
+	@echo "make test       builds and tests every preset, then runs every README command (~25 min)"
+	@echo "make run        shows the saver, orvane and the web page (pictures in out/ without a display)"
+	@echo "make deb        builds orvane's Debian package (build/native/package/)"
+	@echo "make rpm        builds orvane's RPM package for Fedora and openSUSE (build/native/package/)"
+	@echo "make installer  builds the Windows installer build/win64/OrvaneSetup.exe"
+	@echo "make format     formats the C++ sources with clang-format"
+	@echo "make clean      removes build/ and out/"
+	@echo "make help       lists these targets"

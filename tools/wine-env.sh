@@ -13,6 +13,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC1091
+. "$here/help.sh"
+answer_help "$0" "${1:-}"  # not the arguments of a program it runs
 state=${ORVANE_WINE_STATE:-$here/../build/wine-state}
 geometry=${ORVANE_SCREEN:-1024x768x24}
 monitors=${ORVANE_MONITORS:-}

@@ -6,6 +6,7 @@ screen to capture: the dialog's photograph stretched over a 1920 x 1080 desktop,
     desktop_picture.py PHOTO OUTPUT.jpg
 """
 
+import argparse
 import subprocess
 import sys
 
@@ -19,4 +20,9 @@ def main(photo, output):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("photo", help="the dialog's photograph")
+    p.add_argument("output", help="the picture to write (.jpg)")
+    args = p.parse_args()
+    sys.exit(main(args.photo, args.output))

@@ -63,4 +63,6 @@ class OldestWindowsLadder(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if {"-h", "--help"} & set(sys.argv[1:]):
+        print(__doc__)
     unittest.main(verbosity=2)

@@ -21,7 +21,8 @@ DEFAULT = ["test_storm", "test_picture", "test_own_window", "test_hack_conventio
 
 
 def main():
-    p = argparse.ArgumentParser()
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--orvane", required=True, help="the orvane program")
     p.add_argument("--build", required=True, help="its build folder (for cmake --install, cpack)")
     p.add_argument("names", nargs="*", help="modules, classes or cases (default: all but the "

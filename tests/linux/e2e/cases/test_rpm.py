@@ -153,7 +153,3 @@ class RpmPackage(unittest.TestCase):
                 with open(os.path.join(REPO_ROOT, "src", "linux", "share",
                                        os.path.basename(path)), "rb") as source:
                     self.assertEqual(f.read(), source.read())
-
-
-if __name__ == "__main__":
-    unittest.main()
