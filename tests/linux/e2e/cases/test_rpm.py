@@ -6,15 +6,12 @@ ones those distributions read, and rpmlint finds nothing to report."""
 import gzip
 import os
 import re
-import shutil
 import stat
 import subprocess
-import tempfile
-import unittest
 
-from linux_case import build_dir
 from linux_harness import REPO_ROOT
-from test_install import CONFIG, DESKTOP_ENTRY, FILES, MAN_PAGE, PROGRAM, files_under, run
+from test_install import (CONFIG, DESKTOP_ENTRY, FILES, MAN_PAGE, PROGRAM, PackageCase,
+                          files_under, run)
 
 PACKAGE_DIR = os.path.join(REPO_ROOT, "src", "linux", "package")
 RPMLINT_CONFIG = os.path.join(PACKAGE_DIR, "rpmlint.toml")
@@ -44,27 +41,15 @@ def debian_entries():
     return entries
 
 
-class RpmPackage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="orvane-rpm.")
-        try:
-            run("cpack", "-G", "RPM", "-B", cls.folder, "--config",
-                os.path.join(build_dir(), "CPackConfig.cmake"))
-            packages = [n for n in os.listdir(cls.folder) if n.endswith(".rpm")]
-            assert len(packages) == 1, packages
-            cls.package = os.path.join(cls.folder, packages[0])
-            cls.root = os.path.join(cls.folder, "root")
-            os.makedirs(cls.root)
-            run(*as_root("rpm", "--root", cls.root, "--dbpath", "/var/lib/rpm", "--nodeps", "-i",
-                         cls.package))
-        except BaseException:
-            shutil.rmtree(cls.folder, True)
-            raise
+class RpmPackage(PackageCase):
+    GENERATOR = "RPM"
 
     @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, True)
+    def unpack(cls):
+        cls.root = os.path.join(cls.folder, "root")
+        os.makedirs(cls.root)
+        run(*as_root("rpm", "--root", cls.root, "--dbpath", "/var/lib/rpm", "--nodeps", "-i",
+                     cls.package))
 
     def query(self, *args):
         return run("rpm", "-qp", *args, self.package)
