@@ -1,9 +1,10 @@
 # Two commands for a fresh Debian machine: `make test` and `make run`. Both install what is
 # missing first.
 JOBS ?= $(shell nproc)
-PRESETS := native win64 win32 web
+# win32 before win64: the installer, tested with win64, holds both builds.
+PRESETS := native win32 win64 web
 
-.PHONY: all deps build test run deb fuzz format clean $(PRESETS)
+.PHONY: all deps build test run deb rpm installer fuzz format clean help $(PRESETS)
 
 all: build
 
@@ -23,13 +24,17 @@ fuzz: deps
 
 # Every preset is built and tested, whatever fails on the way; then every command the README
 # gives runs, in a quick form (make run headless, the benchmarks with few runs, ...). The
-# failures are listed at the end.
+# failures are listed at the end. The installer is built after win32 and win64, before win64's
+# tests, which install it.
 test: deps
 	@failed=""; \
 	for p in $(PRESETS) fuzz; do \
 	  echo "== $$p"; \
 	  if ! { cmake --preset $$p >/dev/null && cmake --build --preset $$p -j $(JOBS); }; then \
 	    failed="$$failed $$p(build)"; continue; \
+	  fi; \
+	  if [ $$p = win64 ] && ! cmake --build --preset win64 -j $(JOBS) --target installer; then \
+	    failed="$$failed installer(build)"; \
 	  fi; \
 	  ctest --preset $$p || failed="$$failed $$p"; \
 	done; \
@@ -49,8 +54,37 @@ deb: native
 	@cd build/native && cpack -G DEB >/dev/null
 	@ls build/native/package/*.deb
 
+# The same package for RPM systems (Fedora, openSUSE): build/native/package/*.rpm.
+rpm: native
+	@cd build/native && out=$$(cpack -G RPM 2>&1) || { echo "$$out"; exit 1; }
+	@ls build/native/package/*.rpm
+
+# The Windows installer for both kinds of Windows, with both presets' Orvane.scr, built once
+# both are: build/win64/OrvaneSetup.exe.
+installer: win32 win64
+	@cmake --build --preset win64 -j $(JOBS) --target installer
+	@ls build/win64/OrvaneSetup.exe
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build out
+
+help:
+	@echo "make all        what make alone does: make build"
+	@echo "make deps       installs the Debian packages that building and testing need"
+	@echo "make native     builds orvane and the tests for the Linux host (build/native)"
+	@echo "make win64      builds Orvane.scr for 64-bit Windows (build/win64)"
+	@echo "make win32      builds Orvane.scr for 32-bit Windows (build/win32)"
+	@echo "make web        builds the web page (build/web)"
+	@echo "make build      builds every preset: native, win32, win64, web"
+	@echo "make fuzz       builds and runs the bounded fuzzing of the command-line readers"
+	@echo "make test       builds and tests every preset, then runs every README command (~25 min)"
+	@echo "make run        shows the saver, orvane and the web page (pictures in out/ without a display)"
+	@echo "make deb        builds orvane's Debian package (build/native/package/)"
+	@echo "make rpm        builds orvane's RPM package for Fedora and openSUSE (build/native/package/)"
+	@echo "make installer  builds win32, win64 and the Windows installer build/win64/OrvaneSetup.exe"
+	@echo "make format     formats the C++ sources with clang-format"
+	@echo "make clean      removes build/ and out/"
+	@echo "make help       lists these targets"

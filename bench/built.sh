@@ -1,5 +1,8 @@
 # shellcheck shell=bash
-# What the benchmark scripts share (each sources it): the check that what they run is built.
+# What the benchmark scripts share (each sources it): the check that what they run is built,
+# and --help (answer_help, tools/help.sh).
+# shellcheck disable=SC1091
+. "$(dirname "${BASH_SOURCE[0]}")/../tools/help.sh"
 
 # need WHAT FILE...: exits 2, naming the first FILE that is missing and WHAT to build for it.
 need() {

@@ -8,6 +8,7 @@ work; the output's format follows its name (.jpg, .ppm, ...).
     desktop-picture.py OUTPUT [WIDTH HEIGHT]
 """
 
+import argparse
 import os
 import subprocess
 import sys
@@ -23,4 +24,12 @@ def main(output, width="1920", height="1080"):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("output", help="the picture to write; its name gives the format")
+    p.add_argument("size", nargs="*", default=["1920", "1080"], metavar="WIDTH HEIGHT",
+                   help="the desktop's size (default 1920 1080)")
+    args = p.parse_args()
+    if len(args.size) != 2:
+        p.error("the size is a WIDTH and a HEIGHT")
+    sys.exit(main(args.output, *args.size))

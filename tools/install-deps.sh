@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need; quiet and quick when all are present.
 set -euo pipefail
+# shellcheck disable=SC1091
+. "$(dirname "${BASH_SOURCE[0]}")/help.sh"
+answer_help "$0" "$@"
 
 packages=(
   cmake make g++ clang libclang-rt-14-dev googletest clang-format
@@ -9,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
   libxcb1-dev dpkg-dev xscreensaver xscreensaver-data-extra lintian desktop-file-utils
+  rpm rpmlint fakeroot nsis
   emscripten chromium chromium-driver
 )
 

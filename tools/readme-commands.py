@@ -12,6 +12,7 @@ commands run; the README's text only picks the entry.
 Exit code 1 when a command failed or the README and the table disagree.
 """
 
+import argparse
 import os
 import re
 import subprocess
@@ -33,11 +34,26 @@ COMMANDS = {
                  "its own"),
     "make win64": ("make win64 >/dev/null", "built already by the run"),
     "make win32": ("make win32 >/dev/null", "built already by the run"),
+    "make help": ("make --no-print-directory help", ""),
+    "make installer": ("make installer >/dev/null", "built already by the run"),
+    "OrvaneSetup.exe /S": (None, "a Windows command, which installer_win64 and installer_win32 "
+                                 "run under Wine"),
+    '"C:\\Program Files\\Orvane\\Uninstall.exe" /S':
+        (None, "a Windows command, which installer_win64 and installer_win32 run under Wine"),
     "make deb": ("make deb", ""),
+    "make rpm": ("make rpm", ""),
     # Simulated even as root: a test run must not install anything on the machine.
     "sudo apt install ./build/native/package/orvane_1.0.0_amd64.deb":
         ("apt-get install --simulate ./build/native/package/orvane_1.0.0_amd64.deb",
          "simulated: what apt would do, nothing installed"),
+    # Into a folder of its own, by rpm (Debian has neither dnf nor zypper): what both of them do.
+    "sudo dnf install ./build/native/package/orvane-1.0.0-1.x86_64.rpm":
+        ("mkdir {tmp}/dnf && fakeroot rpm --root {tmp}/dnf --dbpath /var/lib/rpm --nodeps -i "
+         "./build/native/package/orvane-1.0.0-1.x86_64.rpm && "
+         "test -x {tmp}/dnf/usr/libexec/xscreensaver/orvane",
+         "installed by rpm into a folder of its own"),
+    "sudo zypper install ./build/native/package/orvane-1.0.0-1.x86_64.rpm":
+        (None, "installs what the dnf line installs, which make test runs"),
     "cmake --preset native && cmake --build --preset native && sudo cmake --install build/native":
         ("cmake --preset native >/dev/null && cmake --build --preset native >/dev/null && "
          "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
@@ -87,6 +103,8 @@ def disagreements(commands):
 
 
 def main():
+    argparse.ArgumentParser(description=__doc__,
+                            formatter_class=argparse.RawDescriptionHelpFormatter).parse_args()
     with open(README) as f:
         commands = readme_commands(f.read())
     problems = disagreements(commands)

@@ -15,6 +15,9 @@
 # tools/showcase/web.py). Nothing is left running either way.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC1091
+. "$here/help.sh"
+answer_help "$0" "$@"
 scr=${1:-$here/../build/win64/Orvane.scr}
 [ $# -gt 0 ] && shift
 # The showcases find the harness (tests/harness) and the suites' modules on it.

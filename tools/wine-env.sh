@@ -13,6 +13,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC1091
+. "$here/help.sh"
+answer_help "$0" "${1:-}"  # not the arguments of a program it runs
 # The display is started and ended by the harness's Xvfb (tests/harness/xvfb.py), as every test
 # starts one.
 xvfb() { PYTHONPATH=$here/../tests${PYTHONPATH:+:$PYTHONPATH} python3 -m harness.xvfb "$@"; }

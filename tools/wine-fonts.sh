@@ -3,6 +3,9 @@
 # captions render as they would on Windows. Needs WINEPREFIX set; quietly does nothing without
 # Debian's IPA Gothic.
 set -euo pipefail
+# shellcheck disable=SC1091
+. "$(dirname "${BASH_SOURCE[0]}")/help.sh"
+answer_help "$0" "$@"
 font=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
 [ -f "$font" ] || exit 0
 cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/ipagp.ttf"

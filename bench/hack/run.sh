@@ -13,6 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC1091
 . "$here/../built.sh"
+answer_help "$0" "$@"
 build=$(cd "${1:-$here/../../build/native}" && pwd)
 need "the native preset" "$build/orvane" "$build/bench/hack/orvane_bench"
 decayscreen=/usr/libexec/xscreensaver/decayscreen

@@ -9,6 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC1091
 . "$here/../built.sh"
+answer_help "$0" "$@"
 build=$here/../../build/web
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then build=$1; shift; fi
 need "the web preset" "$build/storm.wasm" "$build/bench/bench.wasm"

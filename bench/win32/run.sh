@@ -12,6 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC1091
 . "$here/../built.sh"
+answer_help "$0" "$@"
 build=$(cd "${1:-$here/../../build/win64}" && pwd)
 need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_bench.exe" \
   "$build/bench/win32/bare_blit.exe"

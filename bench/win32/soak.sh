@@ -9,6 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC1091
 . "$here/../built.sh"
+answer_help "$0" "$@"
 build=$(cd "${1:-$here/../../build/win64}" && pwd)
 minutes=${2:-10}
 need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_soak.exe"

@@ -68,8 +68,14 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   const Options& options = std::get<Options>(parsed);
+  // As XScreenSaver's hacks state theirs: the version and the release's date, also atop the usage.
+  constexpr const char* kVersion = "orvane " ORVANE_VERSION " (" ORVANE_RELEASED ")\n";
   if (options.help) {
-    std::fputs(Usage("orvane").c_str(), stdout);
+    std::printf("%s\n%s", kVersion, Usage("orvane").c_str());
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(kVersion, stdout);
     return 0;
   }
   return Run(options);

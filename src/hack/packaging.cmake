@@ -7,8 +7,8 @@ set(orvane_man ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x.gz)
 set(orvane_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(
   OUTPUT ${orvane_man}
-  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/share/orvane.6x > ${orvane_man}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/share/orvane.6x
+  COMMAND gzip -9n -c ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x > ${orvane_man}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x
   COMMENT "Man page orvane.6x.gz")
 add_custom_command(
   OUTPUT ${orvane_changelog}
@@ -27,14 +27,26 @@ install(FILES ${orvane_package}/copyright ${orvane_changelog} DESTINATION share/
 # for Debian's own packages, so the package can never disagree with its changelog. The version
 # has no Debian revision: the project packages itself, a native package (changelog.gz).
 file(STRINGS ${orvane_package}/changelog orvane_changelog_lines)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_package}/changelog)
 list(GET orvane_changelog_lines 0 orvane_latest)
 string(REGEX REPLACE "^orvane \\(([^)]+)\\).*" "\\1" orvane_version "${orvane_latest}")
 foreach(line ${orvane_changelog_lines})
-  if(line MATCHES "^ -- (.+ <[^>]+>)  ")
+  if(line MATCHES "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
     set(orvane_maintainer ${CMAKE_MATCH_1})
+    set(orvane_released ${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4})
     break()
   endif()
 endforeach()
+# A new version is released with its changelog entry.
+if(NOT orvane_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "the project's version is ${PROJECT_VERSION}, the latest entry of "
+                      "${orvane_package}/changelog is ${orvane_version}: add the entry")
+endif()
+# orvane states its version and the release's date as XScreenSaver's hacks do: in its usage and
+# its man page, "VERSION (DAY-Mon-YEAR)".
+target_compile_definitions(orvane PRIVATE ORVANE_VERSION="${orvane_version}"
+                                          ORVANE_RELEASED="${orvane_released}")
+configure_file(share/orvane.6x ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x @ONLY)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
@@ -58,4 +70,5 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
 set(CPACK_PRE_BUILD_SCRIPTS ${orvane_package}/strip.cmake)
 set(CPACK_ORVANE_STRIP ${CMAKE_STRIP})
 set(CPACK_ORVANE_PROGRAM libexec/xscreensaver/orvane)
+include(${orvane_package}/rpm.cmake)
 include(CPack)

@@ -11,6 +11,7 @@ win32/ folder, or it would not build off Windows.
     include_floors.py SRC_DIR
 """
 
+import argparse
 import pathlib
 import re
 import sys
@@ -72,7 +73,10 @@ def faults(src):
 
 
 def main():
-    src = pathlib.Path(sys.argv[1]).resolve()
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("src", help="the src/ folder")
+    src = pathlib.Path(p.parse_args().src).resolve()
     found = faults(src)
     for fault in found:
         print(fault)

@@ -14,7 +14,8 @@ from web import case
 
 
 def main():
-    p = argparse.ArgumentParser()
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--page", required=True, help="the built page's folder")
     p.add_argument("names", nargs="*", help="modules, classes or cases (default: all)")
     args = p.parse_args()

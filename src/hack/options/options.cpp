@@ -16,6 +16,7 @@ enum class OptionId {
   Geometry,
   Ignored,  // the standard X options that mean nothing to it
   Help,
+  Version,
 };
 
 struct OptionEntry {
@@ -39,6 +40,7 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::Ignored, "--mono", "", "accepted; no effect"},
     {OptionId::Ignored, "--sync", "", "accepted; no effect"},
     {OptionId::Help, "--help", "", "print this help and exit"},
+    {OptionId::Version, "--version", "", "print the version and exit"},
 };
 
 static_assert(storm::kMaxPassesPerFrame == 1000, "--batch's help names the largest batch");
@@ -163,6 +165,9 @@ std::variant<Options, OptionError> ParseOptions(std::span<const std::string_view
         break;
       case OptionId::Help:
         options.help = true;
+        break;
+      case OptionId::Version:
+        options.version = true;
         break;
     }
   }

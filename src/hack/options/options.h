@@ -31,6 +31,7 @@ struct Options {
   int passesPerFrame = storm::kDefaultPassesPerFrame;
   bool fps = false;
   bool help = false;
+  bool version = false;
   std::string display;               // --display; empty: $DISPLAY
   std::optional<Geometry> geometry;  // for a window of its own
 };

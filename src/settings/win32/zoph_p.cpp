@@ -93,7 +93,7 @@ Zoph_P::Zoph_P()
                                  .top = PxY(4200),
                                  .width = PxX(2475),
                                  .height = PxY(195),
-                                 .caption = L"Designed by Telvik Ver.1.0.0",
+                                 .caption = L"Designed by Telvik Ver." ORVANE_VERSION,
                                  .foreColor = RGB(255, 255, 255),
                                  .font = kGothic,
                                  .transparent = true,

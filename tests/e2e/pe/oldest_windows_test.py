@@ -6,6 +6,7 @@ runs these checks too.
     oldest_windows_test.py
 """
 
+import sys
 import unittest
 
 from oldest_windows import LADDER, latest, nt_version, reviewed_imports
@@ -59,4 +60,6 @@ class OldestWindowsLadder(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if {"-h", "--help"} & set(sys.argv[1:]):
+        print(__doc__)
     unittest.main(verbosity=2)

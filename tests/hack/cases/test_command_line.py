@@ -12,10 +12,11 @@ from hack.case import orvane_program
 from harness import REPO_ROOT
 
 SHARE = os.path.join(REPO_ROOT, "src", "hack", "share")
+CHANGELOG = os.path.join(REPO_ROOT, "src", "hack", "package", "changelog")
 INSTALLED_CONFIGS = "/usr/share/xscreensaver/config"
 # Added by the settings tool (--window-id for its preview) or typed by a user, not settings.
-NOT_SETTINGS = {"--window", "--window-id", "--help", "--display", "--geometry", "--visual",
-                "--install", "--mono", "--sync"}
+NOT_SETTINGS = {"--window", "--window-id", "--help", "--version", "--display", "--geometry",
+                "--visual", "--install", "--mono", "--sync"}
 
 
 def run(*args):
@@ -38,6 +39,17 @@ def help_defaults():
     return dict(zip(words[::2], words[1::2]))
 
 
+def released_version():
+    """The version line XScreenSaver's hacks would print for the changelog's latest entry, as
+    dpkg reads it: "orvane 1.0.0 (20-Dec-2026)"."""
+    def field(name):
+        return subprocess.run(["dpkg-parsechangelog", "-l", CHANGELOG, "-S", name], check=True,
+                              capture_output=True, text=True, timeout=30).stdout.strip()
+
+    day, month, year = field("Date").split()[1:4]  # "Sun, 20 Dec 2026 12:00:00 +0000"
+    return f"orvane {field('Version')} ({day}-{month}-{year})"
+
+
 def xml_options(root):
     """Every option word the settings description would put on a command line."""
     words = set()
@@ -55,8 +67,17 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stderr, "")
         self.assertEqual(help_options(), {"--root", "--window", "--window-id", "--delay",
                                           "--batch", "--fps", "--display", "--geometry",
-                                          "--visual", "--install", "--mono", "--sync", "--help"})
+                                          "--visual", "--install", "--mono", "--sync", "--help",
+                                          "--version"})
         self.assertEqual(help_defaults(), {"--delay": "10000", "--batch": "96"})
+
+    def test_version_and_help_name_the_changelogs_latest_release(self):
+        for option in ("--version", "-version"):
+            with self.subTest(option):
+                result = run(option)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, released_version() + "\n", ""))
+        self.assertEqual(run("--help").stdout.splitlines()[0], released_version())
 
     def test_a_bad_option_is_refused_with_a_message_and_exit_code_2(self):
         for args, named in [(["--bogus"], "'--bogus'"), (["--root", "-x"], "'-x'"),

@@ -52,20 +52,23 @@ class Install(unittest.TestCase):
         self.assertEqual(files_under(self.folder), FILES)
 
 
-class DebianPackage(unittest.TestCase):
-    """One package built by cpack from the build's own configuration, and its unpacked files."""
+class PackageCase(unittest.TestCase):
+    """One package that cpack's GENERATOR builds from the build's own configuration, in a folder
+    of the class's own, which unpack() then opens."""
+
+    GENERATOR = None
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orvane-package.")
         try:
-            run("cpack", "-G", "DEB", "-B", cls.folder, "--config",
+            run("cpack", "-G", cls.GENERATOR, "-B", cls.folder, "--config",
                 os.path.join(build_dir(), "CPackConfig.cmake"))
-            packages = [n for n in os.listdir(cls.folder) if n.endswith(".deb")]
+            suffix = "." + cls.GENERATOR.lower()
+            packages = [n for n in os.listdir(cls.folder) if n.endswith(suffix)]
             assert len(packages) == 1, packages
             cls.package = os.path.join(cls.folder, packages[0])
-            cls.unpacked = os.path.join(cls.folder, "unpacked")
-            run("dpkg-deb", "-x", cls.package, cls.unpacked)
+            cls.unpack()
         except BaseException:
             shutil.rmtree(cls.folder, True)
             raise
@@ -73,6 +76,17 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, True)
+
+
+class DebianPackage(PackageCase):
+    """The Debian package and its unpacked files."""
+
+    GENERATOR = "DEB"
+
+    @classmethod
+    def unpack(cls):
+        cls.unpacked = os.path.join(cls.folder, "unpacked")
+        run("dpkg-deb", "-x", cls.package, cls.unpacked)
 
     def field(self, name):
         return run("dpkg-deb", "-f", self.package, name).strip()

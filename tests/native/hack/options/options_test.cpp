@@ -76,6 +76,9 @@ TEST(Options, DelayBatchAndFps) {
   EXPECT_TRUE(Accepted({"-fps", "--root"}).fps);
   EXPECT_TRUE(Accepted({"--help"}).help);
   EXPECT_TRUE(Accepted({"--root", "--help", "--delay", "3"}).help);
+  EXPECT_FALSE(Accepted({"--help"}).version);
+  EXPECT_TRUE(Accepted({"--version"}).version);
+  EXPECT_TRUE(Accepted({"-version", "--root"}).version);
 }
 
 TEST(Options, RefusedWithAMessageNamingWhatIsWrong) {
@@ -126,7 +129,7 @@ TEST(Options, UsageNamesEveryOptionAndTheDefaults) {
   EXPECT_EQ(usage.rfind("Usage: orvane ", 0), 0u);
   for (const char* line :
        {"\n  --root ", "\n  --window ", "\n  --window-id ID ", "\n  --delay MICROSECONDS ",
-        "\n  --batch PASSES ", "\n  --fps ", "\n  --help "}) {
+        "\n  --batch PASSES ", "\n  --fps ", "\n  --help ", "\n  --version "}) {
     EXPECT_NE(usage.find(line), std::string::npos) << line;
   }
   EXPECT_NE(usage.find("Defaults: --delay 10000 --batch 96.\n"), std::string::npos);

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""OrvaneSetup.exe under Wine as a Windows user meets it, in a prefix of the kind of Windows
+given, on a private Xvfb: the silent install puts the Orvane.scr built for that Windows into its
+real System32, makes it the user's screen saver and lists its uninstaller among the programs;
+the saver runs from there as the system starts it; the silent uninstall leaves nothing of it,
+and leaves alone a screen saver that the user chose since.
+
+    PYTHONPATH=tests tests/installer/installer_test.py --setup build/win64/OrvaneSetup.exe \\
+        --scr64 build/win64/Orvane.scr --scr32 build/win32/Orvane.scr --windows win64|win32
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+import unittest
+
+from e2e.pe.pe_file import RT_VERSION, PeFile, parse_version_info, version_text
+from e2e.session import Session
+from harness.processes import pids_with_environment
+from harness.waiting import wait_for
+
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+SYSTEM_SAVER = r"C:\windows\system32\Orvane.scr"
+
+ARGS = None
+
+
+class Windows:
+    """What the kind of Windows decides: the prefix, the file it gets, the registry's views."""
+
+    def __init__(self, kind):
+        self.is_64_bit = kind == "win64"
+        self.arch = "win64" if self.is_64_bit else "win32"
+        self.scr = ARGS.scr64 if self.is_64_bit else ARGS.scr32
+        self.machine = "x86_64" if self.is_64_bit else "i686"
+        # `wine reg` is the 32-bit reg in a 64-bit prefix: the system's own view is asked for.
+        self.own_view = ["/reg:64"] if self.is_64_bit else []
+        # A program in the 64-bit System32 starts only through the 64-bit loader.
+        self.loader = "/usr/lib/wine/wine64" if self.is_64_bit else "wine"
+
+
+def registry_values(text):
+    """`reg query`'s listing as {name: value}: REG_SZ as text, REG_DWORD as a number."""
+    values = {}
+    for name, kind, value in re.findall(r"^ {4}(\S+) {4}(REG_\w+) {4}(.*?)\r?$", text,
+                                        re.MULTILINE):
+        values[name] = int(value, 16) if kind == "REG_DWORD" else value
+    return values
+
+
+def version_strings(path):
+    info = parse_version_info(PeFile.load(path).resource(RT_VERSION, 1))
+    (strings,) = info["strings"].values()
+    fixed = info["fixed"]
+    return strings, (version_text(fixed["file_version_ms"], fixed["file_version_ls"]),
+                     version_text(fixed["product_version_ms"], fixed["product_version_ls"]))
+
+
+class Installer(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.windows = Windows(ARGS.windows)
+        os.environ["WINEARCH"] = cls.windows.arch
+        cls.session = Session(log=lambda text: print(text, flush=True))
+        cls.drive_c = os.path.join(cls.session.prefix, "drive_c")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        self.addCleanup(self.session.end_programs)
+
+    # --- the prefix ------------------------------------------------------------------------
+
+    def unix_path(self, windows_path):
+        """Where a C: path lies in the prefix, its names matched without regard to case."""
+        drive, _, rest = windows_path.partition(":\\")
+        self.assertEqual(drive.upper(), "C", windows_path)
+        path = self.drive_c
+        for name in filter(None, rest.split("\\")):
+            found = [n for n in os.listdir(path) if n.lower() == name.lower()] \
+                if os.path.isdir(path) else []
+            path = os.path.join(path, found[0] if found else name)
+        return path
+
+    def query(self, key, *view):
+        code, text = self.session.reg("query", key, *view)
+        return registry_values(text) if code == 0 else None
+
+    def desktop_value(self, name):
+        return (self.query(DESKTOP_KEY) or {}).get(name)
+
+    def run_windows_program(self, path, *args, loader="wine", timeout=180):
+        """Runs a program of the prefix (a Windows or a Linux path) to its end: its exit code."""
+        program = subprocess.Popen([loader, path, *args], env=self.session.env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            return program.wait(timeout)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+
+    def install(self):
+        self.assertEqual(self.run_windows_program(ARGS.setup, "/S"), 0, "the silent install")
+
+    def uninstall(self, entry):
+        """Runs the entry's QuietUninstallString as the system's list of programs does, and
+        waits for what it does: the uninstaller hands over to a copy of itself in the user's
+        temporary folder, which ends by removing the program's folder."""
+        program, argument = re.fullmatch(r'"([^"]+)" (/S)', entry["QuietUninstallString"]).groups()
+        folder = os.path.dirname(self.unix_path(program))
+        self.assertEqual(self.run_windows_program(program, argument), 0, "the uninstaller")
+        self.assertTrue(wait_for(lambda: not os.path.exists(folder), 120),
+                        f"{folder} is still there")
+        self.assertTrue(wait_for(lambda: not self.uninstallers_running(), 60),
+                        "the uninstaller's copy still runs")
+
+    def uninstallers_running(self):
+        running = []
+        for pid in pids_with_environment(f"WINEPREFIX={self.session.prefix}"):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"_?=" in f.read():
+                        running.append(pid)
+            except OSError:
+                pass
+        return running
+
+    # --- what the install leaves -----------------------------------------------------------
+
+    def assertInstalled(self):
+        """The installed file, the Uninstall entry and the user's saver; returns the entry."""
+        saver = self.unix_path(SYSTEM_SAVER)
+        with open(saver, "rb") as installed, open(self.windows.scr, "rb") as built:
+            self.assertEqual(installed.read(), built.read(), f"{saver}: the {self.windows.arch} "
+                             "build")
+        self.assertEqual(PeFile.load(saver).machine_name, self.windows.machine)
+        if self.windows.is_64_bit:
+            self.assertFalse(os.path.exists(self.unix_path(r"C:\windows\syswow64\Orvane.scr")))
+            self.assertIsNone(self.query(UNINSTALL_KEY, "/reg:32"),
+                              "the entry belongs in the 64-bit view")
+
+        entry = self.query(UNINSTALL_KEY, *self.windows.own_view)
+        self.assertIsNotNone(entry, "no Uninstall entry in the system's own view")
+        strings, _ = version_strings(saver)
+        self.assertEqual(entry["DisplayName"], strings["ProductName"])
+        self.assertEqual(entry["DisplayVersion"], strings["ProductVersion"])
+        self.assertEqual(entry["Publisher"], strings["CompanyName"])
+        icon, _, index = entry["DisplayIcon"].rpartition(",")
+        self.assertEqual(index, "0")
+        self.assertTrue(os.path.samefile(self.unix_path(icon), saver), "the saver's icon")
+        uninstaller = re.fullmatch(r'"([^"]+)"', entry["UninstallString"]).group(1)
+        self.assertEqual(entry["QuietUninstallString"], entry["UninstallString"] + " /S")
+        self.assertTrue(os.path.isfile(self.unix_path(uninstaller)), uninstaller)
+        self.assertTrue(os.path.samefile(self.unix_path(entry["InstallLocation"]),
+                                         os.path.dirname(self.unix_path(uninstaller))))
+        if self.windows.is_64_bit:
+            self.assertTrue(uninstaller.startswith("C:\\Program Files\\"), uninstaller)
+        total = os.path.getsize(saver) + os.path.getsize(self.unix_path(uninstaller))
+        self.assertEqual(entry["EstimatedSize"], -(-total // 1024), "KiB of its two files")
+        self.assertEqual((entry["NoModify"], entry["NoRepair"]), (1, 1))
+
+        current = self.desktop_value("SCRNSAVE.EXE")
+        self.assertIsNotNone(current, "the user's screen saver is not set")
+        self.assertTrue(os.path.samefile(self.unix_path(current), saver), current)
+        self.assertEqual(self.desktop_value("ScreenSaveActive"), "1")
+        return entry
+
+    def assertNothingLeft(self, entry):
+        folder = self.unix_path(entry["InstallLocation"])
+        for path in (self.unix_path(SYSTEM_SAVER), self.unix_path(r"C:\windows\syswow64"
+                                                                  r"\Orvane.scr"), folder):
+            self.assertFalse(os.path.exists(path), f"{path} is left")
+        for view in (self.windows.own_view, ["/reg:32"] if self.windows.is_64_bit else []):
+            self.assertIsNone(self.query(UNINSTALL_KEY, *view), f"the entry is left {view}")
+
+    # --- the cases -------------------------------------------------------------------------
+
+    def test_silent_install_then_the_saver_from_its_place_then_silent_uninstall(self):
+        self.install()
+        entry = self.assertInstalled()
+
+        # As the system starts the user's saver: the path it was given, with /s; a key ends it.
+        path = self.desktop_value("SCRNSAVE.EXE")
+        ended = []
+        runner = threading.Thread(target=lambda: ended.append(self.run_windows_program(
+            path, "/s", loader=self.windows.loader, timeout=120)))
+        runner.start()
+        try:
+            self.assertIsNotNone(self.session.find_window("Orvane_main", timeout=60),
+                                 f"{path} /s showed no saver")
+            self.session.key("space")
+        finally:
+            runner.join(180)
+        self.assertEqual(ended, [0], "the saver's exit code")
+
+        self.uninstall(entry)
+        self.assertNothingLeft(entry)
+        self.assertIsNone(self.desktop_value("SCRNSAVE.EXE"), "Orvane is still the saver")
+        self.assertEqual(self.desktop_value("ScreenSaveActive"), "0", "screen saving is left on")
+
+    def test_the_uninstall_leaves_a_saver_chosen_since_and_unsets_orvane_however_written(self):
+        other = r"C:\windows\system32\Mystify.scr"
+        other_file = self.unix_path(other)
+        shutil.copyfile(self.windows.scr, other_file)
+        self.addCleanup(os.remove, other_file)
+        for chosen, kept in [(other, True), (SYSTEM_SAVER.upper(), False)]:
+            with self.subTest(chosen=chosen):
+                self.install()
+                entry = self.assertInstalled()
+                self.session.reg("add", DESKTOP_KEY, "/v", "SCRNSAVE.EXE", "/d", chosen, "/f")
+                self.uninstall(entry)
+                self.assertNothingLeft(entry)
+                self.assertEqual(self.desktop_value("SCRNSAVE.EXE"), chosen if kept else None)
+                self.assertEqual(self.desktop_value("ScreenSaveActive"), "1" if kept else "0")
+                self.assertTrue(os.path.exists(other_file), "another saver's file was removed")
+
+    def test_the_installer_states_the_savers_version_and_maker(self):
+        setup_strings, setup_fixed = version_strings(ARGS.setup)
+        scr_strings, scr_fixed = version_strings(self.windows.scr)
+        self.assertEqual(setup_fixed, scr_fixed)
+        for name in ("ProductName", "ProductVersion", "FileVersion", "CompanyName"):
+            self.assertEqual(setup_strings[name], scr_strings[name], name)
+        self.assertEqual(setup_strings["OriginalFilename"], "OrvaneSetup.exe")
+        # One installer for both kinds of Windows: a 32-bit program, which 64-bit Windows runs.
+        self.assertEqual(PeFile.load(ARGS.setup).machine_name, "i686")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--setup", required=True, help="OrvaneSetup.exe")
+    parser.add_argument("--scr64", required=True, help="the 64-bit Orvane.scr it holds")
+    parser.add_argument("--scr32", required=True, help="the 32-bit Orvane.scr it holds")
+    parser.add_argument("--windows", required=True, choices=["win64", "win32"],
+                        help="the kind of Windows the Wine prefix is")
+    ARGS, rest = parser.parse_known_args()
+    for name in ("setup", "scr64", "scr32"):
+        setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
+    # Built outside the preset's ALL, once both presets are built: a failure, never a skip.
+    missing = [p for p in (ARGS.setup, ARGS.scr64, ARGS.scr32) if not os.path.isfile(p)]
+    if missing:
+        sys.exit(f"not built: {', '.join(missing)} (make installer builds them)")
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
+
+
+if __name__ == "__main__":
+    main()
