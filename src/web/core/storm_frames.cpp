@@ -1,6 +1,7 @@
 #include "web/core/storm_frames.h"
 
 #include "core/steps.h"
+#include "web/core/sweep_copies.h"
 
 namespace orvane::web {
 
@@ -26,10 +27,11 @@ int StormFrames::Frame(double now) {
   int passes = 0;
   while (storm_.Running == True) {
     const saver::PassDrawing drawing = saver::StormPass(storm_);
-    Draw(drawing);
+    const bool endsFrame = counter.EndsFrame(drawing);
+    Draw(drawing, endsFrame);
     saver::CountPass(storm_);
     ++passes;
-    if (!counter.EndsFrame(drawing)) continue;
+    if (!endsFrame) continue;
     if (drawing.sweepEnded) {
       pausing_ = true;
       resumeAt_ = now + saver::kSweepPauseMilliseconds;
@@ -43,9 +45,13 @@ void StormFrames::Stop() {
   storm_.Running = False;
 }
 
-void StormFrames::Draw(const saver::PassDrawing& drawing) {
+void StormFrames::Draw(const saver::PassDrawing& drawing, bool endsFrame) {
   if (const auto& s = drawing.snapshot) {
-    CopyPixels(display_, s->x, s->y, s->width, s->height, master_, 0, 0);
+    if (endsFrame) {
+      CopyPixels(display_, s->x, s->y, s->width, s->height, master_, 0, 0);
+    } else if (const auto& b = drawing.block) {
+      CopySnapshotUnder(display_, *s, master_, *b);
+    }
   }
   if (const auto& b = drawing.block) {
     CopyPixels(display_, b->x, b->y, b->width, b->height, display_, b->srcX, b->srcY);

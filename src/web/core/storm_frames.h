@@ -33,7 +33,8 @@ class StormFrames {
   saver::FrameBatch batch() const { return batch_; }
 
  private:
-  void Draw(const saver::PassDrawing& drawing);
+  // endsFrame: the pass is its frame's last, whose Display the page shows.
+  void Draw(const saver::PassDrawing& drawing, bool endsFrame);
 
   Picture display_;
   Picture master_;
