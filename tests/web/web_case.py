@@ -1,5 +1,6 @@
-"""The base class of the page's cases: one page server and one headless Chromium per class,
-the probe's frames read back, and the test pictures."""
+"""The base class of the page's cases: one page server and one headless browser per class
+(Chromium or Firefox, as the runner says), the probe's frames read back, and the test
+pictures."""
 
 import base64
 import os
@@ -13,20 +14,25 @@ REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "harness"))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
-from browser import Browser  # noqa: E402
+from browsers import open_browser  # noqa: E402
 from harness import wait_for  # noqa: E402
 from harness.frame import Frame, desktop_pattern, pattern_position  # noqa: E402
 from server import PageServer  # noqa: E402
 
-_config = {"page": os.environ.get("ORVANE_WEB_PAGE")}
+_config = {"page": os.environ.get("ORVANE_WEB_PAGE"), "browser": "chromium"}
 
 
-def configure(page_dir):
+def configure(page_dir, browser="chromium"):
     _config["page"] = page_dir
+    _config["browser"] = browser
 
 
 def page_dir():
     return _config["page"]
+
+
+def browser_name():
+    return _config["browser"]
 
 
 def rgba_bytes(frame):
@@ -39,16 +45,26 @@ def rgba_bytes(frame):
 
 
 class WebCase(unittest.TestCase):
-    browser_args = ()     # Chromium's switches for the class
+    capture = None        # the screen capture's answer: "accept", "refuse" or the browser's own
+                          # (or a dict of them by browser)
     browser_scripts = ()  # scripts run in every page before its own
+    less_motion = False   # the system asks for less motion
+    phone = False         # a phone's touch screen, no keyboard or mouse
+    lacks = {}            # browser: what it lacks that the class needs (the class is skipped)
 
     @classmethod
     def setUpClass(cls):
+        if browser_name() in cls.lacks:
+            raise unittest.SkipTest(f"{browser_name()}: {cls.lacks[browser_name()]}")
         cls.server = PageServer(page_dir())
         cls.blank = cls.server.put("blank.html", b"<!doctype html><title>blank</title>",
                                    "text/html")
         try:
-            cls.browser = Browser(cls.browser_args, cls.browser_scripts)
+            capture = cls.capture
+            if isinstance(capture, dict):
+                capture = capture.get(browser_name())
+            cls.browser = open_browser(browser_name(), capture, cls.browser_scripts,
+                                       cls.less_motion, cls.phone)
         except BaseException:
             cls.server.close()
             raise
