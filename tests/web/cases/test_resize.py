@@ -1,0 +1,76 @@
+"""The window changing size mid-storm (resized, a phone turned, full screen, another device pixel
+ratio): the canvas follows it at device pixels, the picture fitted to the new size as at the
+start (covering it, centred, its aspect kept), and the storm begun afresh there; the screen
+shows the canvas pixel for pixel, not stretched."""
+
+from web_case import WebCase, pattern_position, wait_for
+
+
+class Resize(WebCase):
+    def resize(self, width, height, ratio):
+        """The window at width x height CSS pixels: Chromium's window itself where the ratio
+        stays 1, else (and in Firefox, whose BiDi sizes the viewport alone) the viewport."""
+        if self.browser.name == "chromium" and ratio == 1:
+            rect = self.browser.command("GET", "/window/rect")
+            inner = self.browser.js("return [innerWidth, innerHeight]")
+            self.browser.command("POST", "/window/rect", {
+                "width": rect["width"] + width - inner[0],
+                "height": rect["height"] + height - inner[1]})
+        else:
+            self.browser.set_viewport(width, height, ratio)
+
+    def test_the_storm_begins_afresh_at_the_new_size(self):
+        for width, height, ratio in ((700, 600, 1), (600, 500, 2)):
+            with self.subTest(size=(width, height, ratio)):
+                self.storm_pattern()
+                self.assertTrue(self.wait_for_frames(20), "no storm")
+                since = self.frame_count()
+                self.resize(width, height, ratio)
+                size = [width * ratio, height * ratio]
+                first = wait_for(lambda: next((f for f in self.frames(since)
+                                               if [f["width"], f["height"]] == size), None), 15)
+                self.assertTrue(first, f"no frame of {size[0]} x {size[1]}")
+                self.assertEqual(self.browser.js("return [innerWidth, innerHeight]"),
+                                 [width, height])
+                self.assertFitted(self.frame(first["n"]))
+                # And the storm goes on there.
+                self.assertTrue(self.wait_for_frames(first["n"] + 10), "the storm stopped")
+                later = self.frames(first["n"] + 10)[0]
+                self.assertEqual([later["width"], later["height"]], size)
+                self.assertShownPixelForPixel(size)
+                self.browser.press_key("x")
+                self.restore()
+
+    def restore(self):
+        if self.browser.name == "chromium":
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride")
+        self.resize(self.width, self.height, 1)
+
+    def assertFitted(self, frame):
+        """Each sampled pixel of the frame shows the pattern's pixel that covering the frame,
+        centred, puts there (to within the smoothing of a scaled picture)."""
+        w, h, pw, ph = frame["width"], frame["height"], self.width, self.height
+        scale = max(w / pw, h / ph)
+        left, top = (w - pw * scale) / 2, (h - ph * scale) / 2
+        step = self.browser.js("return __probe.step")
+        columns = (w + step - 1) // step
+        near = 0
+        for i, value in enumerate(frame["grid"]):
+            x, y = (i % columns) * step, (i // columns) * step
+            px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+            ex, ey = (x + 0.5 - left) / scale, (y + 0.5 - top) / scale
+            near += abs(px - ex) <= 2 and abs(py - ey) <= 2
+        # Smoothing mixes neighbours where the pattern's colours wrap round (every 256 pixels).
+        self.assertGreater(near, 0.9 * len(frame["grid"]), "not the picture fitted anew")
+
+    def assertShownPixelForPixel(self, size):
+        self.browser.js("__probe.hold = true")
+        held = self.browser.js("return __probe.held")
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held") > held, 10))
+        canvas = self.decode(self.browser.js(
+            "return document.querySelector('#storm').toDataURL('image/png')"))
+        shot = self.screenshot()
+        self.browser.js("__probe.hold = false")
+        self.assertEqual([canvas.width, canvas.height], size)
+        self.assertEqual([shot.width, shot.height], size, "the screenshot's size")
+        self.assertEqual(shot.differing_pixels(canvas), 0, "the screen is not the canvas")
