@@ -35,6 +35,11 @@ def browser_name():
     return _config["browser"]
 
 
+# A browser without screen capture, as on most phones.
+NO_CAPTURE = ("if (window.MediaDevices) delete MediaDevices.prototype.getDisplayMedia;"
+              "if (navigator.mediaDevices) delete navigator.mediaDevices.getDisplayMedia;",)
+
+
 def rgba_bytes(frame):
     """The frame as the canvas holds it: red, green, blue, alpha bytes."""
     rgb = frame.rgb_bytes()
@@ -153,6 +158,23 @@ class WebCase(unittest.TestCase):
             px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
             result.append((x, y, x - px, y - py))
         return result
+
+    def assertFitted(self, frame):
+        """Each sampled pixel of the frame shows the pattern's pixel that covering the frame,
+        centred, puts there (to within the smoothing of a scaled picture)."""
+        w, h, pw, ph = frame["width"], frame["height"], self.width, self.height
+        scale = max(w / pw, h / ph)
+        left, top = (w - pw * scale) / 2, (h - ph * scale) / 2
+        step = self.browser.js("return __probe.step")
+        columns = (w + step - 1) // step
+        near = 0
+        for i, value in enumerate(frame["grid"]):
+            x, y = (i % columns) * step, (i // columns) * step
+            px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+            ex, ey = (x + 0.5 - left) / scale, (y + 0.5 - top) / scale
+            near += abs(px - ex) <= 2 and abs(py - ey) <= 2
+        # Smoothing mixes neighbours where the pattern's colours wrap round (every 256 pixels).
+        self.assertGreater(near, 0.9 * len(frame["grid"]), "not the picture fitted anew")
 
     def screenshot(self):
         """The viewport as the browser composites it."""

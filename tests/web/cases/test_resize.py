@@ -3,7 +3,7 @@ ratio): the canvas follows it at device pixels, the picture fitted to the new si
 start (covering it, centred, its aspect kept), and the storm begun afresh there; the screen
 shows the canvas pixel for pixel, not stretched."""
 
-from web_case import WebCase, pattern_position, wait_for
+from web_case import WebCase, wait_for
 
 
 class Resize(WebCase):
@@ -34,7 +34,7 @@ class Resize(WebCase):
                                  [width, height])
                 self.assertFitted(self.frame(first["n"]))
                 # And the storm goes on there.
-                self.assertTrue(self.wait_for_frames(first["n"] + 10), "the storm stopped")
+                self.assertTrue(self.wait_for_frames(first["n"] + 11), "the storm stopped")
                 later = self.frames(first["n"] + 10)[0]
                 self.assertEqual([later["width"], later["height"]], size)
                 self.assertShownPixelForPixel(size)
@@ -45,23 +45,6 @@ class Resize(WebCase):
         if self.browser.name == "chromium":
             self.browser.cdp("Emulation.clearDeviceMetricsOverride")
         self.resize(self.width, self.height, 1)
-
-    def assertFitted(self, frame):
-        """Each sampled pixel of the frame shows the pattern's pixel that covering the frame,
-        centred, puts there (to within the smoothing of a scaled picture)."""
-        w, h, pw, ph = frame["width"], frame["height"], self.width, self.height
-        scale = max(w / pw, h / ph)
-        left, top = (w - pw * scale) / 2, (h - ph * scale) / 2
-        step = self.browser.js("return __probe.step")
-        columns = (w + step - 1) // step
-        near = 0
-        for i, value in enumerate(frame["grid"]):
-            x, y = (i % columns) * step, (i // columns) * step
-            px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
-            ex, ey = (x + 0.5 - left) / scale, (y + 0.5 - top) / scale
-            near += abs(px - ex) <= 2 and abs(py - ey) <= 2
-        # Smoothing mixes neighbours where the pattern's colours wrap round (every 256 pixels).
-        self.assertGreater(near, 0.9 * len(frame["grid"]), "not the picture fitted anew")
 
     def assertShownPixelForPixel(self, size):
         self.browser.js("__probe.hold = true")

@@ -9,11 +9,7 @@ import shutil
 import subprocess
 import tempfile
 
-from web_case import Frame, WebCase, desktop_pattern, page_dir, rgba_bytes, wait_for
-
-NO_CAPTURE = ("delete MediaDevices.prototype.getDisplayMedia;"
-              "delete navigator.mediaDevices.getDisplayMedia;",)
-
+from web_case import NO_CAPTURE, Frame, WebCase, desktop_pattern, page_dir, rgba_bytes, wait_for
 
 # Headless Firefox denies every request for full screen: its storm runs in the window.
 NO_FULL_SCREEN = {"firefox"}
