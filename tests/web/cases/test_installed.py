@@ -65,3 +65,25 @@ class CleanLog(WebCase):
         self.assertTrue(wait_for(lambda: self.browser.js(
             "return performance.getEntriesByType('resource').length > 0"), 10))
         self.assertEqual(self.browser.console_errors()[before:], [])
+
+
+class Policy(WebCase):
+    def test_the_page_runs_its_own_files_alone(self):
+        self.storm_pattern()  # its own script, style, module and a picture under the policy
+        policy = self.browser.js("return document.querySelector("
+                                 "'meta[http-equiv=Content-Security-Policy]').content")
+        self.assertIn("default-src 'none'", policy)
+        # A script or a style put into the page by anyone but its own files does nothing.
+        self.assertEqual(self.browser.js_async("""
+            const done = arguments[0], refused = [];
+            document.addEventListener("securitypolicyviolation",
+                                      (e) => refused.push(e.effectiveDirective));
+            const inline = document.createElement("script");
+            inline.textContent = "window.__ran = 'inline';";
+            document.body.appendChild(inline);
+            const elsewhere = document.createElement("script");
+            elsewhere.src = "http://localhost:9/script.js";
+            elsewhere.onerror = () => setTimeout(() => done([window.__ran || null,
+                                                              refused.sort()]), 100);
+            document.body.appendChild(elsewhere);"""),
+            [None, ["script-src-elem", "script-src-elem"]])
