@@ -45,6 +45,10 @@ COMMANDS = {
                                   "XScreenSaver's daemon"),
     "bench/linux/run.sh [build/native]": (f"{QUICK} bench/linux/run.sh build/native", "quick"),
     "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
+    "cmake --install build/web --prefix DIR":
+        ("cmake --install build/web --prefix {tmp}/site >/dev/null && "
+         "python3 tests/web/site_files.py {tmp}/site", "into a folder of its own, checked to "
+         "hold the page alone"),
     "bench/run.sh [build/win64]": (f"{QUICK} bench/run.sh build/win64", "quick"),
     "bench/soak.sh [build/win64] [10]": ("bench/soak.sh build/win64 1", "for 1 minute"),
     "python3 tools/make-art.py": ("python3 tools/make-art.py --out {tmp}/art >/dev/null && "

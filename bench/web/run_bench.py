@@ -29,7 +29,8 @@ from server import PageServer  # noqa: E402
 
 import frame_rate  # noqa: E402
 
-PAGE_FILES = ("index.html", "storm.js", "storm.wasm")
+PAGE_FILES = ("index.html", "page.css", "storm-loader.js", "storm.js", "storm.wasm",
+              "manifest.webmanifest", "sw.js")
 
 
 def main():
