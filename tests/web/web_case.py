@@ -176,6 +176,17 @@ class WebCase(unittest.TestCase):
         # Smoothing mixes neighbours where the pattern's colours wrap round (every 256 pixels).
         self.assertGreater(near, 0.9 * len(frame["grid"]), "not the picture fitted anew")
 
+    def held_canvas_and_screen(self):
+        """The canvas's pixels and a screenshot, the page's animation frames held between."""
+        self.browser.js("__probe.hold = true")
+        held = self.browser.js("return __probe.held")
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held") > held, 10))
+        canvas = self.decode(self.browser.js(
+            "return document.querySelector('#storm').toDataURL('image/png')"))
+        shot = self.screenshot()
+        self.browser.js("__probe.hold = false")
+        return canvas, shot
+
     def screenshot(self):
         """The viewport as the browser composites it."""
         return self.decode(self.browser.screenshot_png())

@@ -47,13 +47,7 @@ class Resize(WebCase):
         self.resize(self.width, self.height, 1)
 
     def assertShownPixelForPixel(self, size):
-        self.browser.js("__probe.hold = true")
-        held = self.browser.js("return __probe.held")
-        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held") > held, 10))
-        canvas = self.decode(self.browser.js(
-            "return document.querySelector('#storm').toDataURL('image/png')"))
-        shot = self.screenshot()
-        self.browser.js("__probe.hold = false")
+        canvas, shot = self.held_canvas_and_screen()
         self.assertEqual([canvas.width, canvas.height], size)
         self.assertEqual([shot.width, shot.height], size, "the screenshot's size")
         self.assertEqual(shot.differing_pixels(canvas), 0, "the screen is not the canvas")

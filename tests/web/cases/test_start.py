@@ -5,6 +5,7 @@ for nothing outside its own folder.
 Headless Firefox has no screen to share: its capture fails as a refusal does."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -107,11 +108,12 @@ class RefusedCapture(BuiltIn):
 
     def test_a_refused_capture_says_so_and_offers_the_built_in_picture(self):
         self.start()
-        self.assertTrue(wait_for(lambda: self.browser.displayed("#builtin"), 10),
-                        "no offer of the built-in picture")
-        words = self.browser.js("return document.querySelector('#message').textContent")
         # Refused by the visitor, or failing (Chromium's stand-in, headless Firefox).
-        self.assertRegex(words, "screen was not shared|could not take a picture of the screen")
+        self.assertTrue(wait_for(lambda: re.search(
+            "screen was not shared|could not take a picture of the screen",
+            self.browser.js("return document.querySelector('#message').textContent")), 10),
+            "no words for the refusal")
+        self.assertTrue(self.browser.displayed("#builtin"), "no offer of the built-in picture")
         self.assertFalse(self.storming())
         self.assertEqual(self.frame_count(), 0, "a frame was drawn")
         self.check_built_in_picture("#builtin")
