@@ -9,7 +9,7 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
   libxcb1-dev dpkg-dev xscreensaver xscreensaver-data-extra lintian desktop-file-utils
-  emscripten chromium chromium-driver
+  emscripten chromium chromium-driver firefox-esr
 )
 
 sudo=""
