@@ -61,6 +61,10 @@ COMMANDS = {
                                   "XScreenSaver's daemon"),
     "bench/hack/run.sh [build/native]": (f"{QUICK} bench/hack/run.sh build/native", "quick"),
     "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
+    "cmake --install build/web --prefix DIR":
+        ("cmake --install build/web --prefix {tmp}/site >/dev/null && "
+         "PYTHONPATH=tests python3 tests/web/site_files.py {tmp}/site", "into a folder of its "
+         "own, checked to hold the page alone"),
     "bench/win32/run.sh [build/win64]": (f"{QUICK} bench/win32/run.sh build/win64", "quick"),
     "bench/win32/soak.sh [build/win64] [10]": ("bench/win32/soak.sh build/win64 1",
                                                "for 1 minute"),

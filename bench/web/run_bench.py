@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The page's benchmark in headless Chromium: passes per second of the page's own frames
 against a bare loop of the same copies in the same page, and the same copies as canvas-to-
-itself drawImage calls; then the page's size.
+itself drawImage calls; then the page's frame rate in real time at 1920 x 1080 and at 5120 x
+2880 device pixels against a bare page that only shows a whole new frame per frame (see
+frame_rate.py); then the page's size.
 
     run_bench.py [--page build/web] [--width 1920 --height 1080 --frames 300 --rounds 10]
 
@@ -24,7 +26,10 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 from harness.browser import Browser
 from harness.server import PageServer
 
-PAGE_FILES = ("index.html", "storm.js", "storm.wasm")
+import frame_rate
+
+PAGE_FILES = ("index.html", "page.css", "storm-loader.js", "storm.js", "storm.wasm",
+              "manifest.webmanifest", "sw.js")
 
 
 def main():
@@ -37,6 +42,9 @@ def main():
     p.add_argument("--frames", type=int, default=60 if quick else 300)
     p.add_argument("--canvas-frames", type=int, default=2 if quick else 10)
     p.add_argument("--rounds", type=int, default=3 if quick else 10)
+    p.add_argument("--rate-rounds", type=int, default=2 if quick else 3)
+    p.add_argument("--rate-seconds", type=float, default=3 if quick else 8,
+                   help="each turn's time of the frame-rate comparison")
     args = p.parse_args()
 
     server = PageServer(args.page)
@@ -76,6 +84,19 @@ def main():
     print(f"  canvas copies / memory copies:        {rates['canvas'] / rates['bare']:.4f}")
     print(f"  same pictures: page and bare loop {result['pageEqualsBare']}, "
           f"canvas and memory copies {result['canvasEqualsBare']}")
+    # Real time, paced by the browser: the desktop and a large screen at a device pixel ratio
+    # of 2, each its own browser.
+    def rate_browser(width, height, ratio):
+        return Browser([f"--force-device-scale-factor={ratio}"], [frame_rate.COUNTER],
+                       width=width, height=height, probe=False)
+    server = PageServer(args.page)
+    try:
+        for width, height, ratio in ((1920, 1080, 1), (2560, 1440, 2)):
+            result = frame_rate.compare(rate_browser, server.root, width, height, ratio,
+                                        args.rate_rounds, args.rate_seconds)
+            frame_rate.report(result, f"frame rate, {width} x {height} at {ratio}x")
+    finally:
+        server.close()
     sizes = {name: os.path.getsize(os.path.join(args.page, name)) for name in PAGE_FILES}
     total = sum(sizes.values())
     print("page size: " + ", ".join(f"{n} {s:,}" for n, s in sizes.items())

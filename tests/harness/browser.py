@@ -38,8 +38,13 @@ def free_port():
 
 
 class Browser:
-    def __init__(self, extra_args=(), scripts=(), width=1024, height=768):
-        """scripts: more sources to run in every page before its own, after the probe."""
+    name = "chromium"
+
+    def __init__(self, extra_args=(), scripts=(), width=1024, height=768, options=None,
+                 probe=True, capabilities=None):
+        """scripts: more sources to run in every page before its own, after the probe (none
+        without probe); options: more of chromedriver's goog:chromeOptions; capabilities: more
+        of the session's."""
         self.profile = tempfile.mkdtemp(prefix="orvane-chromium.")
         port = free_port()
         self.driver = subprocess.Popen([CHROMEDRIVER, f"--port={port}"], start_new_session=True,
@@ -57,14 +62,16 @@ class Browser:
                     *extra_args]
             if os.geteuid() == 0:
                 args.append("--no-sandbox")
-            options = {"binary": CHROMIUM, "args": args}
-            caps = {"capabilities": {"alwaysMatch": {"goog:chromeOptions": options}}}
+            options = {"binary": CHROMIUM, "args": args, **(options or {})}
+            caps = {"capabilities": {"alwaysMatch": {"goog:chromeOptions": options,
+                                                     **(capabilities or {})}}}
             self.session = self._request("POST", "/session", caps)["sessionId"]
             self.command("POST", "/timeouts", {"script": 600_000})
-            self._fit_viewport(width, height)
+            if "mobileEmulation" not in options:  # which sets the viewport itself
+                self._fit_viewport(width, height)
             # The probe watches the page from the first script on: its frames, timers, captures.
             with open(PROBE) as f:
-                for source in (f.read(), *scripts):
+                for source in ((f.read(),) if probe else ()) + tuple(scripts):
                     self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})
         except BaseException:
             self.close()

@@ -17,7 +17,13 @@
     // While hold is true the page's animation frames wait, so that the screen keeps what it
     // shows for a screenshot. The cases set it before the page loads through localStorage,
     // and holdWhenClean holds at the first frame equal to the reference after one that was not.
-    hold: localStorage.getItem("__probeHold") === "1",
+    hold: (() => {
+      try {
+        return localStorage.getItem("__probeHold") === "1";
+      } catch {
+        return false;  // a page without storage of its own (about:blank)
+      }
+    })(),
     holdWhenClean: false,
     held: 0,           // animation frames that waited
   };
@@ -99,6 +105,12 @@
       return stream;
     };
   }
+
+  // Every click, before the page's own handlers see it (and whether they let it through).
+  probe.clicks = 0;
+  probe.pointerUps = 0;
+  window.addEventListener("click", () => ++probe.clicks, true);
+  window.addEventListener("pointerup", () => ++probe.pointerUps, true);
 
   document.addEventListener("visibilitychange",
                             () => probe.visibility.push([document.visibilityState, performance.now()]));

@@ -14,13 +14,16 @@ class PageServer:
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                                  **{".wasm": "application/wasm", ".js": "text/javascript"})
+                                  **{".wasm": "application/wasm", ".js": "text/javascript",
+                                     ".webmanifest": "application/manifest+json"})
 
             def do_GET(self):
                 path = self.path.split("?", 1)[0]
                 if path in files:
-                    kind, body = files[path]
+                    kind, body, headers = files[path]
                     self.send_response(200)
+                    for name, value in headers.items():
+                        self.send_header(name, value)
                     self.send_header("Content-Type", kind)
                     self.send_header("Content-Length", str(len(body)))
                     self.end_headers()
@@ -37,8 +40,8 @@ class PageServer:
         self.thread.start()
         self.root = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
 
-    def put(self, name, body, kind="application/octet-stream"):
-        self.files["/test/" + name] = (kind, body)
+    def put(self, name, body, kind="application/octet-stream", headers=None):
+        self.files["/test/" + name] = (kind, body, headers or {})
         return self.root + "test/" + name
 
     def close(self):

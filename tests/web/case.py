@@ -1,5 +1,6 @@
-"""The base class of the page's cases: one page server and one headless Chromium per class,
-the probe's frames read back, and the test pictures."""
+"""The base class of the page's cases: one page server and one headless browser per class
+(Chromium or Firefox, as the runner says), the probe's frames read back, and the test
+pictures."""
 
 import base64
 import os
@@ -7,20 +8,30 @@ import subprocess
 import tempfile
 import unittest
 
-from harness.browser import Browser
+from harness.browsers import open_browser
 from harness.frames import Frame, desktop_pattern, pattern_position
 from harness.server import PageServer
 from harness.waiting import wait_for
 
-_config = {"page": os.environ.get("ORVANE_WEB_PAGE")}
+_config = {"page": os.environ.get("ORVANE_WEB_PAGE"), "browser": "chromium"}
 
 
-def configure(page_dir):
+def configure(page_dir, browser="chromium"):
     _config["page"] = page_dir
+    _config["browser"] = browser
 
 
 def page_dir():
     return _config["page"]
+
+
+def browser_name():
+    return _config["browser"]
+
+
+# A browser without screen capture, as on most phones.
+NO_CAPTURE = ("if (window.MediaDevices) delete MediaDevices.prototype.getDisplayMedia;"
+              "if (navigator.mediaDevices) delete navigator.mediaDevices.getDisplayMedia;",)
 
 
 def rgba_bytes(frame):
@@ -33,16 +44,26 @@ def rgba_bytes(frame):
 
 
 class WebCase(unittest.TestCase):
-    browser_args = ()     # Chromium's switches for the class
+    capture = None        # the screen capture's answer: "accept", "refuse" or the browser's own
+                          # (or a dict of them by browser)
     browser_scripts = ()  # scripts run in every page before its own
+    less_motion = False   # the system asks for less motion
+    phone = False         # a phone's touch screen, no keyboard or mouse
+    lacks = {}            # browser: what it lacks that the class needs (the class is skipped)
 
     @classmethod
     def setUpClass(cls):
+        if browser_name() in cls.lacks:
+            raise unittest.SkipTest(f"{browser_name()}: {cls.lacks[browser_name()]}")
         cls.server = PageServer(page_dir())
         cls.blank = cls.server.put("blank.html", b"<!doctype html><title>blank</title>",
                                    "text/html")
         try:
-            cls.browser = Browser(cls.browser_args, cls.browser_scripts)
+            capture = cls.capture
+            if isinstance(capture, dict):
+                capture = capture.get(browser_name())
+            cls.browser = open_browser(browser_name(), capture, cls.browser_scripts,
+                                       cls.less_motion, cls.phone)
         except BaseException:
             cls.server.close()
             raise
@@ -131,6 +152,34 @@ class WebCase(unittest.TestCase):
             px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
             result.append((x, y, x - px, y - py))
         return result
+
+    def assertFitted(self, frame):
+        """Each sampled pixel of the frame shows the pattern's pixel that covering the frame,
+        centred, puts there (to within the smoothing of a scaled picture)."""
+        w, h, pw, ph = frame["width"], frame["height"], self.width, self.height
+        scale = max(w / pw, h / ph)
+        left, top = (w - pw * scale) / 2, (h - ph * scale) / 2
+        step = self.browser.js("return __probe.step")
+        columns = (w + step - 1) // step
+        near = 0
+        for i, value in enumerate(frame["grid"]):
+            x, y = (i % columns) * step, (i // columns) * step
+            px, py = pattern_position(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+            ex, ey = (x + 0.5 - left) / scale, (y + 0.5 - top) / scale
+            near += abs(px - ex) <= 2 and abs(py - ey) <= 2
+        # Smoothing mixes neighbours where the pattern's colours wrap round (every 256 pixels).
+        self.assertGreater(near, 0.9 * len(frame["grid"]), "not the picture fitted anew")
+
+    def held_canvas_and_screen(self):
+        """The canvas's pixels and a screenshot, the page's animation frames held between."""
+        self.browser.js("__probe.hold = true")
+        held = self.browser.js("return __probe.held")
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held") > held, 10))
+        canvas = self.decode(self.browser.js(
+            "return document.querySelector('#storm').toDataURL('image/png')"))
+        shot = self.screenshot()
+        self.browser.js("__probe.hold = false")
+        return canvas, shot
 
     def screenshot(self):
         """The viewport as the browser composites it."""

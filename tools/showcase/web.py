@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """Shows the web page (`make run` calls this through tools/run.sh, after orvane).
 
-With $DISPLAY set, the built page is served on 127.0.0.1 and its address printed: open it in a
-browser there; Enter or Ctrl-C stops the serving. Without a display, headless Chromium storms
-the page's built-in desktop picture and the storm lands in --out beside the other pictures:
+The page is installed from its build folder into a temporary folder (`cmake --install`), which
+alone is served, as a visitor's server would have it. With $DISPLAY set, it is served on
+127.0.0.1 and its address printed: open it in a browser there; Enter or Ctrl-C stops the
+serving. Without a display, headless Chromium storms the page's built-in desktop picture and
+the storm lands in --out beside the other pictures:
 
     web-storm.png      the page well into its first storm
 """
 
+import contextlib
 import os
+import shutil
 import signal
+import subprocess
 import sys
+import tempfile
 import threading
 
 from recording import REPO_ROOT, say, showcase
@@ -22,8 +28,26 @@ from harness.server import PageServer
 STORM_FRAMES = 150
 
 
+@contextlib.contextmanager
+def installed(build):
+    """The page installed from its build folder into a folder of its own, for as long as it is
+    served."""
+    folder = tempfile.mkdtemp(prefix="orvane-web-site.")
+    try:
+        subprocess.run(["cmake", "--install", build, "--prefix", folder], check=True,
+                       stdout=subprocess.DEVNULL)
+        yield folder
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def run_on_display(args):
-    server = PageServer(args.page)
+    with installed(args.page) as folder:
+        serve(folder)
+
+
+def serve(folder):
+    server = PageServer(folder)
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     say(f"the web page is served at {server.root}")
@@ -43,8 +67,13 @@ def run_on_display(args):
 
 
 def run_headless(args):
+    with installed(args.page) as folder:
+        return storm_headless(folder, args)
+
+
+def storm_headless(folder, args):
     os.makedirs(args.out, exist_ok=True)
-    server = PageServer(args.page)
+    server = PageServer(folder)
     browser = Browser()
     try:
         browser.open(server.root + "index.html?picture=desktop.jpg")
@@ -68,9 +97,9 @@ def run_headless(args):
 def missing(args):
     if os.path.isfile(os.path.join(args.page, "storm.wasm")):
         return None
-    return f"no page in {args.page}: build the web preset first"
+    return f"no page built in {args.page}: build the web preset first"
 
 
 if __name__ == "__main__":
-    sys.exit(showcase(__doc__, "--page", "the built page's folder", missing, run_on_display,
+    sys.exit(showcase(__doc__, "--page", "the page's build folder", missing, run_on_display,
                       run_headless))

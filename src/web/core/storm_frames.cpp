@@ -10,6 +10,7 @@ StormFrames::StormFrames(Picture display, Picture master) : display_(display), m
 }
 
 void StormFrames::Start() {
+  copies_.Forget();
   CopyAll(display_, master_);
   storm::StartStorm(storm_);
 }
@@ -37,20 +38,15 @@ void StormFrames::Stop() {
   storm_.Running = False;
 }
 
-void StormFrames::CopySnapshot(const storm::SnapshotCopy& s) {
-  CopyPixels(display_, s.x, s.y, s.width, s.height, master_, 0, 0);
-}
-
-void StormFrames::CopyBlock(const storm::BlockCopy& b) {
-  CopyPixels(display_, b.x, b.y, b.width, b.height, display_, b.srcX, b.srcY);
-}
-
 void StormFrames::ShowClean() {
+  copies_.Forget();
   CopyAll(display_, master_);
 }
 
+// The page shows Display once the frame has ended: its copies whole there.
 bool StormFrames::EndFrame(const storm::PassDrawing& drawing) {
   frameEnded_ = counter_.EndsFrame(drawing);
+  if (frameEnded_) copies_.MakeWhole();
   return frameEnded_;
 }
 

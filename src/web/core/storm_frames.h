@@ -8,6 +8,7 @@
 #include "storm/storm.h"
 #include "web/core/pixels.h"
 #include "web/core/refresh_interval.h"
+#include "web/core/sweep_copies.h"
 
 namespace orvane::web {
 
@@ -34,12 +35,13 @@ class StormFrames {
   storm::FrameBatch batch() const { return batch_; }
 
  private:
-  // The pass's front end: copies between the pictures in memory (pixels.h); frames of the
+  // The pass's front end: copies between the pictures in memory (pixels.h), a sweep's snapshot
+  // copies made whole only where they show by the frame's end (sweep_copies.h); frames of the
   // batch; the pause after a sweep as frames without passes. The browser paces the frames and
   // delivers the events between them.
   friend void storm::DrawPass<>(storm::Storm&, StormFrames&);
-  void CopySnapshot(const storm::SnapshotCopy& copy);
-  void CopyBlock(const storm::BlockCopy& copy);
+  void CopySnapshot(const storm::SnapshotCopy& copy) { copies_.CopySnapshot(copy); }
+  void CopyBlock(const storm::BlockCopy& copy) { copies_.CopyBlock(copy); }
   void ShowClean();
   bool EndFrame(const storm::PassDrawing& drawing);
   long FrameDelayMicros() const { return 0; }
@@ -48,6 +50,7 @@ class StormFrames {
 
   Picture display_;
   Picture master_;
+  SweepCopies copies_{display_, master_};
   storm::Storm storm_;
   RefreshInterval refresh_;
   storm::FrameBatch batch_{};

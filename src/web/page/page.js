@@ -1,48 +1,141 @@
 // The page around the module: the start screen, the picture, the storm on a canvas over the
-// whole screen, one animation frame after the other, and the way back on a key or a click.
-// Built into storm.js ahead of the module's loader, which calls ready() once the module runs.
+// whole screen, one animation frame after the other, and the way back on a key, a click or a
+// tap. Built into storm.js ahead of the module's loader, which calls ready() once the module
+// runs.
 
 const kBuiltInPicture = "desktop.jpg";
 const kPictureProtocols = ["http:", "https:", "data:", "blob:"];
+const kLongestAddressShown = 80;
 
-const startScreen = document.getElementById("start");
-const goButton = document.getElementById("go");
-const chooser = document.getElementById("pick");
-const chosenName = document.getElementById("chosen");
-const canvas = document.getElementById("storm");
+const byId = (id) => document.getElementById(id);
+const startScreen = byId("start");
+const goButton = byId("go");
+const builtInButton = byId("builtin");
+const chooseButton = byId("choose");
+const chooser = byId("pick");
+const chosenNote = byId("chosen");
+const message = byId("message");
+const canvas = byId("storm");
 const context = canvas.getContext("2d", { alpha: false });
 
-let chosen = null;   // a picture the visitor dropped on the start screen or chose
-let storm = null;    // while the storm runs: Display, its view, the frame asked for, ...
+const canCapture = !!(navigator.mediaDevices && navigator.mediaDevices.getDisplayMedia);
+const lessMotion = matchMedia("(prefers-reduced-motion: reduce)");
+const touchOnly = matchMedia("(hover: none) and (pointer: coarse)");
+
+let chosen = null;    // the picture the storm blows over next: the visitor's, or ?picture='s
+let storm = null;     // while the storm runs: its picture, Display, its view, the frame asked for
+let asking = null;    // while the browser asks which screen to share
+let ending = null;    // the input that ended the storm, whose click or key-up must go nowhere
+let wakeLock = null;  // held while the storm runs
 
 function ready() {
+  fitWords();
+  for (const query of [lessMotion, touchOnly]) query.addEventListener("change", fitWords);
   goButton.addEventListener("click", onStartClick);
+  builtInButton.addEventListener("click", onBuiltInClick);
+  chooseButton.addEventListener("click", () => chooser.click());
+  chooser.addEventListener("change", () => choose(chooser.files[0]));
   startScreen.addEventListener("dragover", onDragOver);
   startScreen.addEventListener("dragleave", () => startScreen.classList.remove("dropping"));
   startScreen.addEventListener("drop", onDrop);
-  chooser.addEventListener("change", () => choose(chooser.files[0]));
   document.addEventListener("keydown", onEndingInput, true);
   document.addEventListener("pointerdown", onEndingInput, true);
+  document.addEventListener("click", onInputAfterEnding, true);
+  document.addEventListener("keyup", onInputAfterEnding, true);
   document.addEventListener("fullscreenchange", onFullScreenChange);
+  document.addEventListener("visibilitychange", onVisibilityChange);
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  if (navigator.serviceWorker) navigator.serviceWorker.register("sw.js").catch(() => {});
   const asked = new URLSearchParams(location.search).get("picture");
-  if (asked !== null) stormPicture(loadImage(asked), false);
+  if (asked !== null) stormAddress(asked);
 }
 
-// --- where the picture comes from ---------------------------------------------------------
+// The start screen's words for this device: a tap where there is no keyboard and mouse, no
+// screen sharing where the browser has none, the warning where less motion is asked for.
+function fitWords() {
+  const touch = touchOnly.matches;
+  byId("ending").textContent = touch ? "A tap ends it." : "A key or a click ends it.";
+  byId("drop").hidden = touch;
+  chooseButton.textContent = touch ? "Choose a picture" : "choose one";
+  byId("what").textContent = canCapture ? "your screen" : "a picture";
+  byId("sharing").textContent = canCapture
+    ? "Your browser asks which screen to share: the storm takes one picture of it and stops " +
+      "sharing at once."
+    : "The storm blows over a built-in picture, or over one of your own.";
+  byId("motion").hidden = !lessMotion.matches;
+}
 
-// The visitor's own picture when there is one; else the screen, captured; else, when the
-// capture is refused or not offered, the built-in picture.
+// --- words for what happened ----------------------------------------------------------------
+
+function say(words) {
+  message.textContent = words;
+}
+
+function shown(address) {
+  return address.length > kLongestAddressShown
+    ? address.slice(0, kLongestAddressShown - 1) + "\u2026" : address;
+}
+
+const kOtherPicture = " Start the storm to blow over another picture, or choose one of your own.";
+
+// --- where the picture comes from -----------------------------------------------------------
+
+// The visitor's own picture when there is one; else the screen, captured, while the start
+// screen offers the built-in picture instead; else, where the browser has no capture, the
+// built-in picture.
 async function onStartClick() {
-  goButton.disabled = true;
-  let picture = null;
-  if (chosen) {
-    picture = await createImageBitmap(chosen).catch(() => null);
-  } else if (navigator.mediaDevices && navigator.mediaDevices.getDisplayMedia) {
-    picture = await captureScreen().catch(() => null);
+  if (asking || storm) return;
+  say("");
+  if (chosen) return stormPicture(chosen, true);
+  if (!canCapture) return stormBuiltIn();
+  const request = asking = { cancelled: false };
+  showAsking(true);
+  let picture = null, refusal = null;
+  try {
+    picture = await captureScreen();
+  } catch (error) {
+    refusal = error;
   }
-  await stormPicture(picture ? Promise.resolve(picture) : loadImage(kBuiltInPicture), true);
-  goButton.disabled = false;
+  if (request.cancelled) {
+    if (picture) picture.close();
+    return;
+  }
+  asking = null;
+  showAsking(false);
+  if (picture) return stormPicture(picture, true);
+  builtInButton.hidden = false;
+  say(refusal && refusal.name === "NotAllowedError"
+    ? "The screen was not shared. Start the storm to be asked again, or storm the built-in " +
+      "picture."
+    : "The browser could not take a picture of the screen. Storm the built-in picture, or " +
+      "choose one of your own.");
+}
+
+function showAsking(on) {
+  goButton.disabled = on;
+  goButton.setAttribute("aria-disabled", on ? "true" : "false");
+  builtInButton.hidden = !on;
+  if (on) {
+    say("Your browser is asking which screen to share. Or storm the built-in picture instead.");
+    builtInButton.focus();
+  }
+}
+
+function onBuiltInClick() {
+  if (asking) {
+    asking.cancelled = true;
+    asking = null;
+    showAsking(false);
+  }
+  say("");
+  builtInButton.hidden = true;
+  stormBuiltIn();
+}
+
+async function stormBuiltIn() {
+  const loaded = await loadPicture(kBuiltInPicture);
+  if (loaded.problem) return say(loaded.problem);
+  stormPicture(loaded.picture, true);
 }
 
 // One frame of the screen the visitor chooses; the capture stops as soon as it is taken.
@@ -62,16 +155,52 @@ async function captureScreen() {
   }
 }
 
-function loadImage(address) {
-  return new Promise((resolve, reject) => {
-    const url = new URL(address, location.href);
-    if (!kPictureProtocols.includes(url.protocol)) throw new Error("not a picture's address");
-    const image = new Image();
-    image.crossOrigin = "anonymous";  // a picture from elsewhere only when its server allows it
-    image.onload = () => resolve(image);
-    image.onerror = reject;
-    image.src = url.href;
-  });
+// ?picture=ADDRESS: stormed at once, or, where less motion is asked for, once the visitor
+// starts the storm.
+async function stormAddress(address) {
+  const loaded = await loadPicture(address);
+  if (loaded.problem) return say(loaded.problem + kOtherPicture);
+  if (!lessMotion.matches) return stormPicture(loaded.picture, false);
+  chosen = loaded.picture;
+  chosenNote.textContent = "The storm blows over the picture of the address once you start it.";
+}
+
+// { picture } from address, or { problem } in words: an address of another kind, one the
+// server has nothing at, refuses to other sites' pages, or that holds no picture.
+async function loadPicture(address) {
+  if (address.trim() === "") return { problem: "The address names no picture: its ?picture= is empty." };
+  let url;
+  try {
+    url = new URL(address, location.href);
+  } catch {
+    return { problem: `\u201c${shown(address)}\u201d is no address of a picture.` };
+  }
+  const name = `\u201c${shown(url.href)}\u201d`;
+  if (!kPictureProtocols.includes(url.protocol)) {
+    return { problem: `The storm loads no picture from ${name}: only from http, https, data ` +
+                      "and blob addresses." };
+  }
+  let response;
+  try {
+    response = await fetch(url.href, { credentials: "same-origin" });
+  } catch {
+    // Only the server's answer without its permission tells a refusal from no answer at all.
+    const elsewhere = url.origin !== location.origin && url.protocol.startsWith("http");
+    if (elsewhere && await fetch(url.href, { mode: "no-cors" }).then(() => true, () => false)) {
+      return { problem: `The server of ${name} does not let pages of other sites show its ` +
+                        "pictures." };
+    }
+    return { problem: `The picture at ${name} could not be reached.` };
+  }
+  if (!response.ok) {
+    return { problem: `There is no picture at ${name}: its server answered ` +
+                      `${response.status} ${response.statusText}`.trimEnd() + "." };
+  }
+  const blob = await response.blob().catch(() => null);
+  if (!blob) return { problem: `The picture at ${name} could not be read.` };
+  if (blob.size === 0) return { problem: `The picture at ${name} is empty.` };
+  const picture = await createImageBitmap(blob).catch(() => null);
+  return picture ? { picture } : { problem: `${name} is no picture the browser can show.` };
 }
 
 function onDragOver(event) {
@@ -82,41 +211,64 @@ function onDragOver(event) {
 function onDrop(event) {
   event.preventDefault();
   startScreen.classList.remove("dropping");
-  choose([...event.dataTransfer.files].find((f) => f.type.startsWith("image/")));
+  choose(event.dataTransfer.files[0]);
 }
 
-function choose(file) {
+async function choose(file) {
   if (!file) return;
-  chosen = file;
-  chosenName.textContent = `The storm blows over ${file.name}.`;
-  chosenName.hidden = false;
+  const picture = await createImageBitmap(file).catch(() => null);
+  if (!picture) {
+    say(`${file.name} is no picture the browser can show: choose another, or start the storm ` +
+        "without one.");
+    return;
+  }
+  say("");
+  chosen = picture;
+  chosenNote.textContent = `The storm blows over ${file.name}.`;
 }
 
 // --- the storm ------------------------------------------------------------------------------
 
-async function stormPicture(pending, fullScreen) {
-  const picture = await pending.catch(() => null);
-  if (!picture || storm) return;
+async function stormPicture(picture, fullScreen) {
+  if (storm) return;
   let full = false;
-  if (fullScreen && document.documentElement.requestFullscreen) {
+  if (fullScreen && document.documentElement.requestFullscreen && !document.fullscreenElement) {
     full = await document.documentElement.requestFullscreen().then(() => true, () => false);
   }
-  const ratio = window.devicePixelRatio || 1;
-  const width = Math.max(1, Math.round(innerWidth * ratio));
-  const height = Math.max(1, Math.round(innerHeight * ratio));
-  const master = _orvane_picture(width, height);
-  if (!master || !drawPicture(picture, width, height, master)) {
-    if (full) document.exitFullscreen().catch(() => {});
+  if (storm) return;
+  storm = { picture, fullScreen: full, frame: 0, image: null, display: 0, width: 0, height: 0 };
+  document.body.classList.add("storming");
+  if (!begin()) {
+    endStorm();
+    say("The browser has no room for a storm of this size.");
     return;
   }
-  const display = _orvane_start();
-  storm = { image: null, display, width, height, frame: 0, fullScreen: full };
-  document.body.classList.add("storming");
+  holdScreenAwake();
+}
+
+// The canvas as large as the window at device pixels, the picture fitted to it, and the storm
+// begun afresh from it: at the start and whenever the window's size changes.
+function begin() {
+  cancelAnimationFrame(storm.frame);
+  const [width, height] = windowPixels();
+  const master = _orvane_picture(width, height);
+  if (!master || !drawPicture(storm.picture, width, height, master)) return false;
+  storm.display = _orvane_start();
+  storm.width = width;
+  storm.height = height;
+  storm.image = null;
   show();
   // The picture alone makes the first frame; the passes begin with the one after it.
   storm.frame = requestAnimationFrame(() => {
     if (storm) storm.frame = requestAnimationFrame(onAnimationFrame);
   });
+  return true;
+}
+
+function windowPixels() {
+  const ratio = window.devicePixelRatio || 1;
+  return [Math.max(1, Math.round(innerWidth * ratio)),
+          Math.max(1, Math.round(innerHeight * ratio))];
 }
 
 // The picture over the whole canvas, fitted as the module fits it (covering the canvas, its
@@ -128,13 +280,9 @@ function drawPicture(picture, width, height, master) {
                               _orvane_fit(picture.width, picture.height, width, height), 4);
   context.imageSmoothingQuality = "high";
   context.drawImage(picture, part[0], part[1], part[2], part[3], 0, 0, width, height);
-  try {
-    const pixels = context.getImageData(0, 0, width, height).data;
-    new Uint8Array(wasmMemory.buffer, master, pixels.length).set(pixels);
-    return true;
-  } catch {
-    return false;  // a picture from elsewhere whose server does not allow reading it
-  }
+  const pixels = context.getImageData(0, 0, width, height).data;
+  new Uint8Array(wasmMemory.buffer, master, pixels.length).set(pixels);
+  return true;
 }
 
 // Display onto the canvas; a view of the module's memory, made again if the memory has grown.
@@ -147,21 +295,82 @@ function show() {
   context.putImageData(storm.image, 0, 0);
 }
 
-// A hidden page gets no animation frames, so the storm does no work until it is seen again.
+// A window of another size (resized, turned, full screen) starts the storm afresh.
 function onAnimationFrame(now) {
   if (!storm) return;
+  const [width, height] = windowPixels();
+  if (width !== storm.width || height !== storm.height) {
+    if (!begin()) endStorm();
+    return;
+  }
   if (_orvane_frame(now) > 0) show();
   storm.frame = requestAnimationFrame(onAnimationFrame);
 }
 
+// --- awake while it runs --------------------------------------------------------------------
+
+// The browser lets a hidden page's lock go; it is asked for again when the page is seen.
+async function holdScreenAwake() {
+  if (!navigator.wakeLock || wakeLock || document.visibilityState !== "visible") return;
+  const lock = await navigator.wakeLock.request("screen").catch(() => null);
+  if (!lock) return;
+  if (!storm || wakeLock) {
+    lock.release().catch(() => {});
+    return;
+  }
+  wakeLock = lock;
+  lock.addEventListener("release", () => {
+    if (wakeLock === lock) wakeLock = null;
+  });
+}
+
+function letScreenSleep() {
+  const lock = wakeLock;
+  wakeLock = null;
+  if (lock) lock.release().catch(() => {});
+}
+
+// A hidden page asks for no animation frames (the browsers give it none, or nearly none), and
+// the storm goes on where it was once the page is seen again.
+function onVisibilityChange() {
+  if (!storm) return;
+  cancelAnimationFrame(storm.frame);
+  if (document.visibilityState !== "visible") return;
+  storm.frame = requestAnimationFrame(onAnimationFrame);
+  holdScreenAwake();
+}
+
 // --- the way back ---------------------------------------------------------------------------
 
-// Keys and clicks end the storm; moving the mouse does not.
+// Keys, clicks and taps end the storm; moving the mouse does not. What follows the input that
+// ended it (the click of the tap, the key's repeats until it is let go, and its release) goes
+// nowhere, so that the start button that has come back under it does not start it again.
 function onEndingInput(event) {
-  if (!storm) return;
+  if (storm) {
+    swallow(event);
+    ending = { type: event.type, key: event.key };
+    endStorm();
+  } else if (ending && ending.type === "keydown" && event.key === ending.key) {
+    swallow(event);
+  } else {
+    ending = null;
+  }
+}
+
+function onInputAfterEnding(event) {
+  if (!ending) return;
+  if (event.type === "click") {
+    swallow(event);
+    ending = null;
+  } else if (ending.type === "keydown" && event.key === ending.key) {
+    swallow(event);
+    ending = null;
+  }
+}
+
+function swallow(event) {
   event.preventDefault();
   event.stopPropagation();
-  endStorm();
 }
 
 function onFullScreenChange() {
@@ -173,6 +382,7 @@ function endStorm() {
   _orvane_stop();
   const wasFullScreen = storm.fullScreen;
   storm = null;
+  letScreenSleep();
   document.body.classList.remove("storming");
   if (wasFullScreen && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   goButton.focus();

@@ -1,5 +1,6 @@
-"""Leaving the storm: a key or a click ends it and brings the start screen back (full screen
-left when it was started from there); moving the mouse does not; a hidden tab does no work."""
+"""Leaving the storm: a key, a click or a tap ends it and brings the start screen back (full
+screen left when it was started from there), and nothing starts it again until the visitor
+does; moving the mouse does not; a hidden tab does no work."""
 
 import time
 
@@ -30,6 +31,13 @@ class Endings(WebCase):
         self.assertTrue(self.wait_for_frames(before + 10), "the storm stopped")
         self.assertTrue(self.storming(), "the start screen came back")
 
+    def test_a_key_held_down_does_not_start_it_again(self):
+        self.storm_pattern()
+        self.browser.actions({"type": "key", "id": "keyboard", "actions": [
+            {"type": "keyDown", "value": "\ue007"}, {"type": "keyDown", "value": "\ue007"},
+            {"type": "keyDown", "value": "\ue007"}, {"type": "keyUp", "value": "\ue007"}]})
+        self.assertEnded()  # Enter's repeats on the start button that has the focus again
+
     def assertEnded(self):
         self.assertTrue(wait_for(lambda: not self.storming(), 10), "the storm goes on")
         self.assertTrue(self.browser.displayed("#go"), "no start screen")
@@ -47,13 +55,12 @@ class HiddenTab(WebCase):
     def test_a_hidden_tab_does_no_work_and_the_storm_goes_on_when_seen_again(self):
         self.storm_pattern()
         self.assertTrue(self.wait_for_frames(10))
-        page = self.browser.command("GET", "/window")
+        page = self.browser.window()
         other = self.browser.new_tab()
         self.browser.switch_to(other)
         # The page is hidden for this long: the time under test, not a wait for something.
         time.sleep(self.HIDDEN_SECONDS)
         self.browser.switch_to(page)
-        self.browser.cdp("Target.activateTarget", {"targetId": page})
         visibility = self.browser.js("return __probe.visibility")
         self.assertEqual([state for state, _ in visibility[-2:]], ["hidden", "visible"])
         (_, hidden_at), (_, shown_at) = visibility[-2:]
@@ -65,3 +72,55 @@ class HiddenTab(WebCase):
         count = self.frame_count()
         self.assertTrue(self.wait_for_frames(count + 10), "the storm did not go on")
         self.assertTrue(self.storming())
+
+
+class Touch(WebCase):
+    phone = True
+    # Headless Firefox makes the touch's pointer events of a tap, but no click of it.
+    makes_no_click = {"firefox"}
+
+    def tap_ends_with(self):
+        return "pointerUps" if self.browser.name in self.makes_no_click else "clicks"
+
+    def tap(self, x, y):
+        self.browser.actions({"type": "pointer", "id": "finger",
+                              "parameters": {"pointerType": "touch"}, "actions": [
+                                  {"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
+                                  {"type": "pointerDown", "button": 0},
+                                  {"type": "pause", "duration": 60},
+                                  {"type": "pointerUp", "button": 0}]})
+
+    def button_centre(self):
+        return self.browser.js("const r = document.querySelector('#go').getBoundingClientRect();"
+                               "return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]")
+
+    def test_a_tap_ends_it_wherever_it_lands_and_nothing_starts_it_again(self):
+        self.open_page()
+        self.wait_until_ready()
+        centre = self.button_centre()  # where the start button comes back
+        for x, y in (centre, (20, 30)):
+            with self.subTest(tap=(x, y)):
+                self.storm_pattern()
+                seen = self.browser.js(f"return __probe.{self.tap_ends_with()}")
+                self.tap(x, y)
+                self.assertTrue(wait_for(lambda: not self.storming(), 10), "the tap did not end it")
+                self.assertEqual(self.button_centre(), centre)
+                # The tap's click has come, and the start button took none of it: nothing asks
+                # for the screen, waits or storms.
+                self.assertTrue(wait_for(lambda: self.browser.js(
+                    f"return __probe.{self.tap_ends_with()}") > seen, 10), "the tap never ended")
+                self.assertFalse(self.storming(), "the storm started again")
+                self.assertEqual(self.browser.js(
+                    "return [document.querySelector('#go').disabled,"
+                    " document.querySelector('#message').textContent]"), [False, ""])
+                self.assertEqual(self.browser.js("return __probe.streams.length"), 0)
+
+    def test_a_tap_on_the_start_button_starts_it(self):
+        if self.browser.name in self.makes_no_click:
+            self.skipTest("headless Firefox makes no click of a tap")
+        self.open_page()
+        self.wait_until_ready()
+        self.tap(*self.button_centre())
+        # It asks for the screen to share (the start button waiting), or storms.
+        self.assertTrue(wait_for(lambda: self.storming() or self.browser.js(
+            "return document.querySelector('#go').disabled"), 10), "the tap started nothing")

@@ -1,27 +1,31 @@
-"""The start screen's one button: the screen's capture as the picture, or without one the
-visitor's pick or the built-in desktop picture; full screen, and left again at the end. And
-the page asks for nothing outside its own folder."""
+"""The start screen's button: the screen's capture as the picture, or without one the visitor's
+pick or the built-in desktop picture; full screen, and left again at the end. And the page asks
+for nothing outside its own folder.
+
+Headless Firefox has no screen to share: its capture fails as a refusal does."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 
 from harness.frames import Frame, desktop_pattern
 from harness.waiting import wait_for
-from web.case import WebCase, page_dir, rgba_bytes
+from web.case import NO_CAPTURE, WebCase, page_dir, rgba_bytes
 
-# Chromium's own stand-ins for the screen-sharing prompt: accepted with a made-up screen, or
-# (without the made-up device) failing as a refusal does.
-ACCEPT_CAPTURE = ("--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream")
-REFUSE_CAPTURE = ("--use-fake-ui-for-media-stream",)
+# Headless Firefox denies every request for full screen: its storm runs in the window.
+NO_FULL_SCREEN = {"firefox"}
 
 
 class StartCase(WebCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.full_width, cls.full_height = cls.full_screen_size()
+        if cls.browser.name in NO_FULL_SCREEN:
+            cls.full_width, cls.full_height = cls.width, cls.height
+        else:
+            cls.full_width, cls.full_height = cls.full_screen_size()
 
     def start(self):
         self.open_page()
@@ -31,8 +35,9 @@ class StartCase(WebCase):
     def assertFullScreenStorm(self):
         self.assertTrue(self.wait_for_frames(2), "no storm")
         self.assertTrue(self.storming())
-        self.assertTrue(self.browser.js("return document.fullscreenElement !== null"),
-                        "not full screen")
+        if self.browser.name not in NO_FULL_SCREEN:
+            self.assertTrue(self.browser.js("return document.fullscreenElement !== null"),
+                            "not full screen")
         first = self.frames()[0]
         self.assertEqual((first["width"], first["height"]), (self.full_width, self.full_height),
                          "the canvas covers the screen pixel for pixel")
@@ -47,7 +52,8 @@ class StartCase(WebCase):
 
 
 class Capture(StartCase):
-    browser_args = ACCEPT_CAPTURE
+    capture = "accept"
+    lacks = {"firefox": "no screen to share when headless"}
 
     def test_one_frame_of_the_screen_the_capture_stopped_before_the_storm(self):
         self.start()
@@ -62,7 +68,7 @@ class Capture(StartCase):
 
 
 class Picked(StartCase):
-    browser_args = ACCEPT_CAPTURE
+    capture = {"chromium": "accept"}
 
     def test_a_picture_the_visitor_chose_wins_over_the_screen(self):
         pattern = desktop_pattern(self.full_width, self.full_height)
@@ -82,8 +88,9 @@ class Picked(StartCase):
 
 
 class BuiltIn(StartCase):
-    def check_built_in_picture(self):
-        self.start()
+    def check_built_in_picture(self, button=None):
+        if button:
+            self.browser.click_element(button)
         first = self.frame(self.assertFullScreenStorm()["n"])
         expected = built_in_picture(self.full_width, self.full_height)
         step = self.browser.js("return __probe.step")
@@ -99,26 +106,37 @@ class BuiltIn(StartCase):
 
 
 class RefusedCapture(BuiltIn):
-    browser_args = REFUSE_CAPTURE
+    capture = {"chromium": "refuse"}
 
-    def test_the_built_in_picture_when_the_capture_is_refused(self):
+    def test_a_refused_capture_says_so_and_offers_the_built_in_picture(self):
+        self.start()
+        # Refused by the visitor, or failing (Chromium's stand-in, headless Firefox).
+        self.assertTrue(wait_for(lambda: re.search(
+            "screen was not shared|could not take a picture of the screen",
+            self.browser.js("return document.querySelector('#message').textContent")), 10),
+            "no words for the refusal")
+        self.assertTrue(self.browser.displayed("#builtin"), "no offer of the built-in picture")
+        self.assertFalse(self.storming())
+        self.assertEqual(self.frame_count(), 0, "a frame was drawn")
+        self.check_built_in_picture("#builtin")
+
+
+class NoCapture(BuiltIn):
+    # A browser without screen capture, as on most phones.
+    browser_scripts = NO_CAPTURE
+
+    def test_the_built_in_picture_when_the_browser_has_no_capture(self):
+        self.start()
         self.check_built_in_picture()
 
     def test_leaving_full_screen_another_way_ends_it_too(self):
+        if self.browser.name in NO_FULL_SCREEN:
+            self.skipTest("headless Firefox denies full screen")
         self.start()
         self.assertFullScreenStorm()
         self.browser.js("document.exitFullscreen()")  # as the browser's own Escape does
         self.assertTrue(wait_for(lambda: not self.storming(), 10), "the storm goes on")
         self.assertTrue(self.browser.displayed("#go"))
-
-
-class NoCapture(BuiltIn):
-    # A browser without screen capture, as on most phones.
-    browser_scripts = ("delete MediaDevices.prototype.getDisplayMedia;"
-                       "delete navigator.mediaDevices.getDisplayMedia;",)
-
-    def test_the_built_in_picture_when_the_browser_has_no_capture(self):
-        self.check_built_in_picture()
 
 
 def built_in_picture(width, height):
@@ -131,7 +149,7 @@ def built_in_picture(width, height):
 
 
 class OwnFolder(WebCase):
-    browser_args = REFUSE_CAPTURE
+    browser_scripts = NO_CAPTURE
 
     def test_nothing_is_fetched_from_outside_the_pages_folder(self):
         self.open_page()
@@ -146,21 +164,3 @@ class OwnFolder(WebCase):
         self.assertEqual(outside, [])
         for name in ("storm.wasm", "storm.js", "desktop.jpg"):
             self.assertIn(self.server.root + name, fetched)
-
-
-class BadPictureAddress(WebCase):
-    def test_an_address_that_is_no_picture_leaves_the_start_screen(self):
-        # An address of another kind is refused before anything loads; a missing picture once
-        # its load has failed.
-        for address, fails_loading in (("javascript:alert(1)", False),
-                                       ("no-such-picture.png", True)):
-            with self.subTest(address=address):
-                self.open_page("?picture=" + address)
-                self.wait_until_ready()
-                if fails_loading:
-                    self.assertTrue(wait_for(lambda: self.browser.js(
-                        "return __probe.failedImages.some(a => a.endsWith(arguments[0]))",
-                        address), 10), "the missing picture's load never failed")
-                self.assertTrue(self.browser.displayed("#go"))
-                self.assertFalse(self.browser.displayed("#storm"))
-                self.assertIsNone(self.wait_for_frames(1, timeout=1), "a frame was drawn")

@@ -54,13 +54,7 @@ class Storm(WebCase):
     def test_the_screen_shows_the_canvas_pixel_for_pixel(self):
         self.storm_pattern()
         self.assertTrue(self.wait_for_frames(60))
-        self.browser.js("__probe.hold = true")
-        held = self.browser.js("return __probe.held")
-        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.held") > held, 10))
-        canvas = self.decode(self.browser.js(
-            "return document.querySelector('#storm').toDataURL('image/png')"))
-        shot = self.screenshot()
-        self.browser.js("__probe.hold = false")
+        canvas, shot = self.held_canvas_and_screen()
         self.assertNotEqual(canvas.pixels, self.pattern.pixels, "no storm")
         self.assertEqual((canvas.width, canvas.height), (self.width, self.height))
         self.assertEqual(shot.differing_pixels(canvas), 0, "the screen is not the canvas")

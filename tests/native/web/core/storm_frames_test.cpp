@@ -7,6 +7,7 @@
 
 #include "core/random.h"
 #include "scripted_random.h"
+#include "storm/storm.h"
 #include "web/core/storm_frames.h"
 
 namespace orvane::web {
@@ -127,6 +128,54 @@ TEST_F(StormFramesTest, AfterStopNoPassRuns) {
   EXPECT_EQ(frames.Frame(33), 0);
   EXPECT_EQ(pictures.display, shown);
   EXPECT_EQ(frames.storm().PassCount, kPassesAt60Hz);
+}
+
+// A sweep's frame makes only the snapshot copies that show; at the end of every frame Display
+// is what every copy of every pass, done one after the other, leaves.
+TEST(StormFramesSweep, EveryFrameEndsWithThePixelsOfAllItsCopies) {
+  constexpr int kWide = 1280, kLow = 140;
+  ScopedClock noon([] { return TimeOfDay{12, 0, 0, 0}; });
+  LcgRandom pageNumbers, referenceNumbers;
+  Pictures page(kWide, kLow), reference(kWide, kLow);
+  StormFrames frames(page.Display(), page.Master());
+  storm::Storm storm;
+  storm.ScreenW = kWide;
+  storm.ScreenH = kLow;
+  {
+    ScopedRandom use(pageNumbers);
+    frames.Start();
+  }
+  {
+    ScopedRandom use(referenceNumbers);
+    storm::StartStorm(storm);
+    reference.display = reference.master;
+  }
+  double now = 0;
+  int sweepFrames = 0;
+  while (frames.storm().SweepCount < 2) {
+    int passes = 0;
+    {
+      ScopedRandom use(pageNumbers);
+      passes = frames.Frame(now += kFrameAt60Hz);
+    }
+    ScopedRandom use(referenceNumbers);
+    for (int i = 0; i < passes; ++i) {
+      const storm::PassDrawing d = storm::StormPass(storm);
+      if (const auto& s = d.snapshot) {
+        CopyPixels(reference.Display(), s->x, s->y, s->width, s->height, reference.Master(), 0, 0);
+      }
+      if (const auto& b = d.block) {
+        CopyPixels(reference.Display(), b->x, b->y, b->width, b->height, reference.Display(),
+                   b->srcX, b->srcY);
+      }
+      if (d.sweepEnded) reference.display = reference.master;
+      storm::CountPass(storm);
+    }
+    if (frames.storm().ScatterPhase != True) ++sweepFrames;
+    ASSERT_EQ(page.display, reference.display) << "frame at " << now;
+  }
+  EXPECT_GT(sweepFrames, 2 * 10);
+  EXPECT_GT(frames.batch().sweep, 2);  // frames of several snapshot copies each
 }
 
 // Every number 0: each pass copies the block at (0, 0) one pixel up and left onto Display
