@@ -5,6 +5,7 @@ of their contents, so that a new version of any file makes a new cache.
     service_worker.py TEMPLATE OUTPUT FOLDER FILE...
 """
 
+import argparse
 import hashlib
 import json
 import os
@@ -25,4 +26,11 @@ def main(template, output, folder, *files):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("template", help="the worker's template, with @digest@ and @files@")
+    p.add_argument("output", help="the worker to write")
+    p.add_argument("folder", help="the folder that holds the page's files")
+    p.add_argument("files", nargs="*", help="the page's files, relative to FOLDER")
+    a = p.parse_args()
+    sys.exit(main(a.template, a.output, a.folder, *a.files))

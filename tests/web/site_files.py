@@ -6,6 +6,7 @@ they are the saver's own icon enlarged pixel for pixel.
     PYTHONPATH=tests tests/web/site_files.py build/web/site
 """
 
+import argparse
 import json
 import os
 import subprocess
@@ -69,4 +70,7 @@ def main(site):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("site", help="the folder the page was installed into")
+    sys.exit(main(p.parse_args().site))
