@@ -57,9 +57,10 @@ void Zoph_S::ShowSnapshot() {
   // The saver's screen is every monitor: the virtual screen, the primary monitor alone when
   // there is only one. With nothing to cover the storm would run on for good in a window no one
   // sees: the saver ends at once, before anything is shown.
-  forms::PixelArea pixels{};
-  Step([&] { pixels = ScreenToCover(); });
-  if (NothingToCover(pixels)) LeaveSaver(storm_.Running, *this);
+  ScreenReport reported{};
+  Step([&] { reported = ReadScreen(); });
+  if (NothingToCover(reported)) LeaveSaver(storm_.Running, *this);
+  const forms::PixelArea pixels = ScreenToCover(reported);
   const forms::TwipsArea screen = forms::AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
   Step([&] { SetWidth(screen.width); });
   Step([&] { SetHeight(screen.height); });

@@ -505,15 +505,38 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
 TEST_F(SaverForm, OnAScreenReportedEmptyItEndsAtOnceUnseen) {
   struct Case {
     const char* name;
-    int width, height;  // of the virtual screen and of the primary monitor alike
+    int width, height;  // of the primary monitor
+    int virtualLeft, virtualTop, virtualWidth, virtualHeight, monitors;
   };
-  for (const Case c : {Case{"0 x 0", 0, 0}, Case{"1024 x 0", 1024, 0}, Case{"0 x 768", 0, 768}}) {
+  const Case cases[] = {
+      {"0 x 0", 0, 0, 0, 0, 0, 0, 0},
+      {"1024 x 0", 1024, 0, 0, 0, 1024, 0, 0},
+      {"0 x 768", 0, 768, 0, 0, 0, 768, 0},
+      // Every output off: no monitor, a primary of 0 x 0 and a 1 x 1 virtual screen far off.
+      {"every output off", 0, 0, -21846, 30000, 1, 1, 0},
+  };
+  for (const Case c : cases) {
     SCOPED_TRACE(c.name);
     platform_.nineX = true;  // no password is asked all the same
     platform_.reportedMetrics = [c](int index) {
-      if (index == SM_CXSCREEN || index == SM_CXVIRTUALSCREEN) return c.width;
-      if (index == SM_CYSCREEN || index == SM_CYVIRTUALSCREEN) return c.height;
-      return 0;
+      switch (index) {
+        case SM_CXSCREEN:
+          return c.width;
+        case SM_CYSCREEN:
+          return c.height;
+        case SM_XVIRTUALSCREEN:
+          return c.virtualLeft;
+        case SM_YVIRTUALSCREEN:
+          return c.virtualTop;
+        case SM_CXVIRTUALSCREEN:
+          return c.virtualWidth;
+        case SM_CYVIRTUALSCREEN:
+          return c.virtualHeight;
+        case SM_CMONITORS:
+          return c.monitors;
+        default:
+          return 0;
+      }
     };
     bool ended = false;
     try {
