@@ -59,6 +59,8 @@ class Form : public SurfaceWindow, public Container {
   void SetWindowStateNormal();
   // Brings the window to the top and makes it the foreground window, the one that keys reach.
   void Activate();
+  // Made a child of another program's window, the form is a top-level window again.
+  void ReturnToTopLevel();
 
   // A line in pixels from (x1, y1) to (x2, y2) in the colour given, with a solid 1-pixel pen.
   void DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color);
@@ -87,6 +89,9 @@ class Form : public SurfaceWindow, public Container {
   // ShowWindow). Raised from the message queue, after the hiding call has returned, if the form
   // is still out of sight then.
   virtual void OnHidden() {}
+  // The shown window stopped being a top-level window: another program made it a child of a
+  // window of its own (SetParent). Raised from the message queue if it is still a child then.
+  virtual void OnMadeChild() {}
   // The form became the active window.
   virtual void OnActivate() {}
   // A window of another program became the active one: keys go there now, not to this program's
@@ -106,6 +111,7 @@ class Form : public SurfaceWindow, public Container {
   void SetSideInTwips(Long PixelArea::*side, Single twips, Axis axis);
   void HandleKey(UINT msg, WPARAM wParam);
   void OnPlacementChanged(const WINDOWPOS& pos);
+  bool TopLevel() const;
   // Posts msg to this window unless it waits in the queue already.
   void PostOnce(UINT msg, bool& pending);
   void Forget();
@@ -116,6 +122,7 @@ class Form : public SurfaceWindow, public Container {
   bool unloading_ = false;
   bool shown_ = false;
   bool hiddenPending_ = false;          // OnHidden waits in the queue
+  bool madeChildPending_ = false;       // OnMadeChild waits in the queue
   bool foregroundLostPending_ = false;  // OnForegroundLost waits in the queue
 };
 

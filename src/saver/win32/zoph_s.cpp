@@ -147,6 +147,7 @@ void Zoph_S::ReadEvents() {
 }
 
 void Zoph_S::ShowAgain() {
+  ReturnToTopLevel();
   Step([&] { SetWindowStateNormal(); });
   Step([&] { Show(); });
   Step([&] { Activate(); });

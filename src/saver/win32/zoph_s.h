@@ -55,6 +55,9 @@ class Zoph_S : public forms::Form, private LeavingForm {
   void OnWindowLost() override { LeaveSaver(storm_.Running, *this); }
   // Out of sight, the storm would run on where no key or click reaches it.
   void OnHidden() override { EndSaver(); }
+  // Inside another program's window the storm would run on clipped to it, the cursor hidden, and
+  // no title check would find it: a saver that is no longer a top-level window ends.
+  void OnMadeChild() override { EndSaver(); }
   // Behind another program's window that took the foreground, the keys go there: as the
   // system's own savers do, losing activation after having had it ends the saver. A window that
   // appears without taking the foreground changes nothing.

@@ -52,5 +52,42 @@ TEST(FormSight, HiddenOrMinimisedByOthersItIsToldOnceFromTheQueue) {
   EXPECT_EQ(form.hidden, told) << "its own unload";
 }
 
+class ActiveForm final : public Form {
+ public:
+  ActiveForm() : Form(testing::PlainForm(L"activation test", 100, 100)) {}
+  int lost = 0;
+
+ protected:
+  void OnForegroundLost() override { ++lost; }
+};
+
+// A lost activation is told by WM_ACTIVATE's WA_INACTIVE alone too, not only by WM_ACTIVATEAPP
+// (which a change of window within the same input does not send), from the queue and only while
+// the foreground is another thread's.
+TEST(FormSight, ALostActivationIsToldByWmActivateAloneToo) {
+  ActiveForm form;
+  form.Show();
+  form.Activate();
+  PumpAWhile();
+  ASSERT_EQ(form.lost, 0);
+  HWND elsewhere = GetDesktopWindow();  // another process's window
+  SetForegroundWindow(elsewhere);
+  PumpAWhile();
+  const int told = form.lost;
+  EXPECT_GE(told, 1);
+  SendMessageW(form.hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(elsewhere));
+  EXPECT_EQ(form.lost, told) << "told inside the message";
+  PumpAWhile();
+  EXPECT_EQ(form.lost, told + 1);
+
+  // Its own window in front again: a WA_INACTIVE for a window of its own thread tells nothing.
+  form.Activate();
+  PumpAWhile();
+  SendMessageW(form.hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+  PumpAWhile();
+  EXPECT_EQ(form.lost, told + 1);
+  form.Unload();
+}
+
 }  // namespace
 }  // namespace orvane::forms

@@ -558,6 +558,58 @@ TEST_F(SaverForm, OnAScreenReportedEmptyItEndsAtOnceUnseen) {
   }
 }
 
+// A window of another program to make the saver a child of; here the test's own, on the same
+// thread (Wine draws no other process's child): what the saver sees is the same.
+HWND ShowHost() {
+  HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_CLIPCHILDREN, 100, 100, 400, 300,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(host, SW_SHOWNOACTIVATE);
+  return host;
+}
+
+// Made a child of another window (SetParent), the storm would run on clipped inside it, where no
+// title check finds it: a saver that is no longer a top-level window ends as a key would end it.
+TEST_F(SaverForm, MadeAChildOfAnotherWindowItEnds) {
+  testing::TestSaver& s = StartInSaverMode();
+  HWND hwnd = s.hwnd();
+  HWND host = ShowHost();
+  SetParent(hwnd, host);
+  ASSERT_EQ(GetAncestor(hwnd, GA_PARENT), host);
+  EXPECT_TRUE(PassesEnd(20));
+  ExpectLeftWithoutAPassword(hwnd);
+  DestroyWindow(host);
+}
+
+// On the 95/98/Me family the password is asked over the saver made a top-level window again, in
+// sight; refused, the storm goes on there, in front and out of the taskbar as before.
+TEST_F(SaverForm, OnTheNineXFamilyMadeAChildItAsksAtTheTopLevelAndARefusalKeepsItThere) {
+  RefusePasswordsOnNineX();
+  testing::TestSaver& s = StartInSaverMode();
+  HWND hwnd = s.hwnd();
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  HWND host = ShowHost();
+  bool topLevelWhileAsked = false;
+  platform_.whilePasswordAsked = [&] {
+    topLevelWhileAsked = GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow() &&
+                         IsWindowVisible(hwnd) && !IsIconic(hwnd);
+  };
+  SetParent(hwnd, host);
+  EXPECT_FALSE(PassesEnd(20));
+  platform_.whilePasswordAsked = [] {};
+  EXPECT_TRUE(topLevelWhileAsked);
+  EXPECT_EQ(GetAncestor(hwnd, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetWindow(hwnd, GW_OWNER), owner);
+  EXPECT_EQ(GetForegroundWindow(), hwnd);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right - r.left, s.storm().ScreenW);
+  EXPECT_EQ(r.bottom - r.top, s.storm().ScreenH);
+  ExpectRefusedAndGoingOn(hwnd);
+  DestroyWindow(host);
+}
+
 // Main with an empty command line: the real load handler and the storm's own loop, ended by a
 // key from inside the storm; the cursor is never touched.
 TEST_F(SaverForm, WithAnEmptyCommandLineTheCursorIsNeverHidden) {
