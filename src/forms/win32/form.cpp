@@ -38,6 +38,12 @@ HWND HiddenOwner() {
   return owner;
 }
 
+// The first window in sight from w on in the system's order of windows, w itself included.
+HWND VisibleFrom(HWND w) {
+  while (w != nullptr && !IsWindowVisible(w)) w = GetWindow(w, GW_HWNDNEXT);
+  return w;
+}
+
 bool ForegroundIsThisThreads() {
   HWND foreground = GetForegroundWindow();
   return foreground != nullptr &&
@@ -77,6 +83,7 @@ void Form::Load() {
   Creation c;
   c.className = L"OrvaneForm";
   c.style = style;
+  c.exStyle = settings_.topmost ? WS_EX_TOPMOST : 0;
   c.caption = settings_.caption.c_str();
   c.x = Screen::TwipsToPixels(settings_.left, Axis::X);
   c.y = Screen::TwipsToPixels(settings_.top, Axis::Y);
@@ -209,6 +216,16 @@ void Form::SetWindowStateNormal() {
 void Form::Activate() {
   SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(hwnd());
+}
+
+void Form::ConfirmOnTop() {
+  if (VisibleFrom(GetWindow(hwnd(), GW_HWNDFIRST)) != hwnd()) return;
+  HWND next = VisibleFrom(GetWindow(hwnd(), GW_HWNDNEXT));
+  if (next != nullptr && (GetWindowLongW(next, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) return;
+  // Not topmost for a moment, still in front of all that is in sight: the same order twice over.
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  SetWindowPos(hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
+  SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
 }
 
 bool Form::TopLevel() const {

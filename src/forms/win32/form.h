@@ -19,6 +19,8 @@ struct FormSettings {
   bool controlBox = false;
   bool showInTaskbar = false;
   bool keyPreview = false;
+  // Above every window that is not topmost itself.
+  bool topmost = false;
   bool autoRedraw = true;
   COLORREF backColor = RGB(0, 0, 0);
   // As designed, in twips: the place, and the size of the client area.
@@ -59,6 +61,11 @@ class Form : public SurfaceWindow, public Container {
   void SetWindowStateNormal();
   // Brings the window to the top and makes it the foreground window, the one that keys reach.
   void Activate();
+  // A topmost form in front of every window in sight, the only topmost one there, has its place
+  // confirmed: the system's order stays as it is, but Wine raises a window's X window only when
+  // the window becomes the top one, so a window of another program shown since under it in the
+  // system's order would stay drawn above it.
+  void ConfirmOnTop();
   // Made a child of another program's window, the form is a top-level window again.
   void ReturnToTopLevel();
 

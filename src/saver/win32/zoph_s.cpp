@@ -19,6 +19,9 @@ forms::FormSettings SaverSettings() {
   s.controlBox = false;
   s.showInTaskbar = false;
   s.keyPreview = true;
+  // As the system's own savers: a window of another program that comes up without taking the
+  // foreground (a tooltip, a splash) stays under the storm; only topmost ones show above it.
+  s.topmost = true;
   s.autoRedraw = true;
   s.backColor = GetSysColor(COLOR_WINDOW);
   s.left = 0;
@@ -97,7 +100,14 @@ void Zoph_S::ShowSnapshot() {
   // put them on the screen together.
   Step([] { forms::Process::ShowDrawing(); });
   Step([&] { Show(); });
+  SetTimer(hwnd(), kWatchTimer, kWatchMilliseconds, nullptr);
   Step([] { forms::Process::DoEvents(); });
+}
+
+LRESULT Zoph_S::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_TIMER || wParam != kWatchTimer) return Form::OnMessage(msg, wParam, lParam);
+  ConfirmOnTop();
+  return 0;
 }
 
 void Zoph_S::RunStorm() {

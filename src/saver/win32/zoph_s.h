@@ -66,6 +66,10 @@ class Zoph_S : public forms::Form, private LeavingForm {
     if (hadActivation_) EndSaver();
   }
 
+  // Once the saver is shown, a few times a second: whether it is still in front of what is in
+  // sight.
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
   // LeavingForm
   std::u16string CommandText() override;
   void ShowAgain() override;
@@ -74,6 +78,8 @@ class Zoph_S : public forms::Form, private LeavingForm {
   storm::Storm storm_;
 
  private:
+  static constexpr UINT_PTR kWatchTimer = 1;
+  static constexpr UINT kWatchMilliseconds = 100;
   bool hadActivation_ = false;
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }

@@ -1,8 +1,13 @@
 """The real Orvane.scr at the edges of a session, put there by other programs and by the system:
-made a child of another program's window."""
+made a child of another program's window, a popup of another program shown over the storm, and
+a topmost window beside it."""
+
+import time
 
 from e2e.case import shared_session, smoke
-from e2e.cases.test_saver_desktops import SAVER, X11_DRIVER, DesktopCase, host, screen_saving
+from harness.waiting import wait_for
+from e2e.cases.test_saver_desktops import (SAVER, X11_DRIVER, DesktopCase, foreign_colours,
+                                           host, screen_saving)
 
 
 def setUpModule():
@@ -43,4 +48,56 @@ class MadeAChild(EdgeCase):
         self.assertEndedAndGone(process, "made a child")
         # Its title went with it: the next start is not refused.
         self.end_with_a_key(self.start_saver_and_grab(session.x.width, session.x.height))
+
+
+class AboveTheOthers(EdgeCase):
+    """The saver's window is above every window that is not topmost itself, as the system's own
+    savers are: a plain popup of another program shown without activation stays under the storm;
+    a topmost one shows above it. Neither ends the saver."""
+
+    def assertOnlyStormIn(self, area, seconds, what):
+        """Every pixel of the area, in frames over these seconds, is one of the desktop's (the
+        storm only moves them)."""
+        left, top, width, height = area
+        screen = self.session.x
+        for at, frame in self.session.frames(seconds, 0.05, region=area):
+            foreign = foreign_colours(frame, screen.width, screen.height)
+            self.assertEqual(foreign[:5], [], f"{what} at {at:.2f} s")
+
+    @smoke
+    def test_a_popup_shown_without_activation_stays_under_the_storm(self):
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        with session.host_window("Another program's popup", 60, "popup") as popup:
+            self.assertFalse(popup.foreground, "the popup took the foreground")
+            area = session.find_window("Another program's popup", 10).geometry
+            screen = session.x
+
+            def covered():
+                frame = session.grab(*area)
+                return not foreign_colours(frame, screen.width, screen.height)
+
+            self.assertTrue(wait_for(covered, 5, interval=0.005),
+                            "the popup's white stays drawn over the storm")
+            ms = (time.monotonic() - popup.shown_at) * 1000
+            print(f"    the popup under the storm {ms:.0f} ms after it was shown", flush=True)
+            self.assertOnlyStormIn(area, 2.0, "the popup's own pixels over the storm")
+            self.assertIsNotNone(session.wait_screen_change(session.grab(*area), region=area),
+                                 "the storm stopped where the popup is")
+            self.assertTrue(process.is_running, "the popup ended the saver")
+        self.end_with_a_key(process)
+
+    @smoke
+    def test_a_topmost_window_of_another_program_still_shows(self):
+        session = self.session
+        process = self.start_saver_and_grab(session.x.width, session.x.height)
+        with session.host_window("Another program's notice", 60, "notification") as notice:
+            area = session.find_window("Another program's notice", 10).geometry
+            white = (255, 255, 255)
+            for at, frame in session.frames(2.0, 0.1, region=area):
+                self.assertGreater(frame.count(white), frame.width * frame.height // 2,
+                                   f"the topmost window went under the storm at {at:.1f} s")
+            self.assertFalse(notice.foreground)
+            self.assertTrue(process.is_running, "the topmost window ended the saver")
+        self.end_with_a_key(process)
 

@@ -161,6 +161,8 @@ TEST_F(SaverForm, CoversTheScreenBorderlessOutOfTheTaskbar) {
   EXPECT_NE(style & WS_POPUP, 0);
   EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_SYSMENU), 0);
   EXPECT_EQ(GetWindowLongW(s.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  // Above every window that is not topmost itself, as the system's own savers are.
+  EXPECT_NE(GetWindowLongW(s.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   EXPECT_NE(GetWindow(s.hwnd(), GW_OWNER), nullptr);  // an owned window has no taskbar button
   EXPECT_TRUE(IsWindowVisible(s.hwnd()));
 
