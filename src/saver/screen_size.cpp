@@ -34,4 +34,10 @@ bool NothingToCover(const ScreenReport& screen) {
          Empty(ScreenToCover(screen));
 }
 
+bool ScreenChanged(const forms::PixelArea& covered, const ScreenReport& now) {
+  const forms::PixelArea area = ScreenToCover(now);
+  return NothingToCover(now) || area.left != covered.left || area.top != covered.top ||
+         area.width != covered.width || area.height != covered.height;
+}
+
 }  // namespace orvane::saver

@@ -30,4 +30,7 @@ forms::PixelArea ScreenToCover(const ScreenReport& screen);
 // output off, a 1 x 1 virtual screen somewhere far off is all that is left).
 bool NothingToCover(const ScreenReport& screen);
 
+// The screen is no longer the one covered: another size or place, or nothing left to cover.
+bool ScreenChanged(const forms::PixelArea& covered, const ScreenReport& now);
+
 }  // namespace orvane::saver

@@ -63,17 +63,15 @@ void Zoph_S::ShowSnapshot() {
   ScreenReport reported{};
   Step([&] { reported = ReadScreen(); });
   if (NothingToCover(reported)) LeaveSaver(storm_.Running, *this);
-  const forms::PixelArea pixels = ScreenToCover(reported);
-  const forms::TwipsArea screen = forms::AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
-  Step([&] { SetWidth(screen.width); });
-  Step([&] { SetHeight(screen.height); });
+  covered_ = ScreenToCover(reported);
+  const forms::TwipsArea screen = forms::AreaInTwips(covered_, TwipsPerPixelX(), TwipsPerPixelY());
+  Step([&] { CoverScreen(); });
   Step([&] { storm_.ScreenW = ScreenPixels(screen.width, TwipsPerPixelX()); });
   Step([&] { storm_.ScreenH = ScreenPixels(screen.height, TwipsPerPixelY()); });
   Step([&] { Display.SetWidth(storm_.ScreenW); });
   Step([&] { Display.SetHeight(storm_.ScreenH); });
   Step([&] { Master.SetWidth(storm_.ScreenW); });
   Step([&] { Master.SetHeight(storm_.ScreenH); });
-  Step([&] { Move(screen.left, screen.top); });
   Step([&] { Display.Move(0, 0); });
 
   // One copy of the whole screen, before the form is first shown, into Master's back buffer;
@@ -104,10 +102,30 @@ void Zoph_S::ShowSnapshot() {
   Step([] { forms::Process::DoEvents(); });
 }
 
+void Zoph_S::CoverScreen() {
+  const forms::TwipsArea screen = forms::AreaInTwips(covered_, forms::Screen::TwipsPerPixelX(),
+                                                     forms::Screen::TwipsPerPixelY());
+  SetWidth(screen.width);
+  SetHeight(screen.height);
+  Move(screen.left, screen.top);
+}
+
 LRESULT Zoph_S::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg != WM_TIMER || wParam != kWatchTimer) return Form::OnMessage(msg, wParam, lParam);
+  if (msg != WM_DISPLAYCHANGE && (msg != WM_TIMER || wParam != kWatchTimer)) {
+    return Form::OnMessage(msg, wParam, lParam);
+  }
   ConfirmOnTop();
+  CheckScreen();
   return 0;
+}
+
+void Zoph_S::CheckScreen() {
+  const ScreenReport now = ReadScreen();
+  if (!ScreenChanged(covered_, now)) return;
+  // Where a password is asked, it is asked over the screen as it is now, and a refusal storms on
+  // over it.
+  covered_ = ScreenToCover(now);
+  EndSaver();
 }
 
 void Zoph_S::RunStorm() {
@@ -159,6 +177,7 @@ void Zoph_S::ReadEvents() {
 void Zoph_S::ShowAgain() {
   ReturnToTopLevel();
   Step([&] { SetWindowStateNormal(); });
+  Step([&] { CoverScreen(); });
   Step([&] { Show(); });
   Step([&] { Activate(); });
 }

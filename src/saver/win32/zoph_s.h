@@ -66,8 +66,9 @@ class Zoph_S : public forms::Form, private LeavingForm {
     if (hadActivation_) EndSaver();
   }
 
-  // Once the saver is shown, a few times a second: whether it is still in front of what is in
-  // sight.
+  // Once the saver is shown, a few times a second and whenever the system says its display
+  // changed (WM_DISPLAYCHANGE: another resolution, a monitor added or gone): whether it still
+  // covers the screen, and in front of what is in sight.
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   // LeavingForm
@@ -81,6 +82,14 @@ class Zoph_S : public forms::Form, private LeavingForm {
   static constexpr UINT_PTR kWatchTimer = 1;
   static constexpr UINT kWatchMilliseconds = 100;
   bool hadActivation_ = false;
+  forms::PixelArea covered_{};  // the screen as it was when the saver covered it, in pixels
+  // A screen that changed under the storm (another resolution, a monitor added or gone) would
+  // leave the desktop in view where the saver does not reach, or cover what is no longer there:
+  // the saver ends, as the system's own savers do; it would have to take a snapshot of the
+  // desktop it hides to go on.
+  void CheckScreen();
+  // The form over the screen covered.
+  void CoverScreen();
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
 

@@ -1,7 +1,8 @@
 """The real Orvane.scr at the edges of a session, put there by other programs and by the system:
-made a child of another program's window, a popup of another program shown over the storm, and
-a topmost window beside it."""
+made a child of another program's window, a popup of another program shown over the storm, a
+topmost window beside it, and a screen that changes its size under the storm."""
 
+import subprocess
 import time
 
 from e2e.case import shared_session, smoke
@@ -101,3 +102,70 @@ class AboveTheOthers(EdgeCase):
             self.assertTrue(process.is_running, "the topmost window ended the saver")
         self.end_with_a_key(process)
 
+
+class AChangingScreen(EdgeCase):
+    """The screen changes its size under the storm (xrandr switching the display's mode, which
+    Wine follows and tells no program of): the saver would keep covering the old area and leave
+    the rest of the desktop in view, or cover what is no longer there. It ends, as the system's
+    own savers end on a display change; the system starts it again when the time comes."""
+
+    WIDE, NARROW = (1824, 768), (1024, 768)
+
+    @classmethod
+    def setUpClass(cls):
+        # One RandR output whose mode is switched: Wine reads the display through RandR (no
+        # UseXRandR="N", which only the several-monitor set-ups need), and RandR tells it of
+        # every change while programs run.
+        cls.screen = shared_session().other_screen("1824x768x24")
+        cls.screen.__enter__()
+        cls.xrandr("--newmode", "1024x768", "40", "1024", "1040", "1100", "1200",
+                   "768", "769", "770", "800")
+        cls.xrandr("--addmode", "screen", "1024x768")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.__exit__(None, None, None)
+
+    @classmethod
+    def xrandr(cls, *args):
+        subprocess.run(["xrandr", *args], env=shared_session().env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30,
+                       check=True)
+
+    def set_mode(self, size):
+        self.xrandr("--output", "screen", "--mode", "%dx%d" % size)
+
+    def start_covering(self, size):
+        """Starts /s and returns once its window covers the screen of this size and the storm
+        runs on it (its corner only is looked at: the X screen may be larger)."""
+        session = self.session
+        width, height = size
+        process = session.start("/s")
+        window = session.find_window(SAVER, 20)
+        self.assertIsNotNone(window, "no saver window")
+        self.assertTrue(wait_for(lambda: session.find_window(SAVER).geometry
+                                 == (0, 0, width, height), 10),
+                        f"the saver does not cover {width}x{height}: {session.find_window(SAVER)}")
+        corner = (0, 0, 512, 384)
+        self.assertIsNotNone(session.wait_screen_change(session.desktop.crop(*corner),
+                                                        region=corner), "no storm")
+        return process
+
+    @smoke
+    def test_a_larger_or_smaller_screen_ends_the_saver(self):
+        # The display starts wide; each change ends the saver that the screen before it started.
+        for before, after in ((self.WIDE, self.NARROW), (self.NARROW, self.WIDE)):
+            what = "%dx%d to %dx%d" % (*before, *after)
+            with self.subTest(what):
+                process = self.start_covering(before)
+                self.assertFalse(screen_saving(self.session, "off"))
+                changed = time.monotonic()
+                self.set_mode(after)
+                try:
+                    code = process.wait(10)
+                except TimeoutError:
+                    self.fail(f"{what}: the saver still runs over the screen it covered")
+                ms = (time.monotonic() - changed) * 1000
+                print(f"    {what}: the process gone {ms:.0f} ms after the change", flush=True)
+                self.assertEqual(code, 0)
+                self.assertEndedAndGone(process, what)

@@ -87,5 +87,27 @@ TEST(ScreenToCover, EveryMonitorOrThePrimaryAndNothingWhenTheSystemReportsNone) 
   }
 }
 
+TEST(ScreenChanged, AnyOtherSizeOrPlaceOrNothingLeftToCover) {
+  const PixelArea covered{0, 0, 1824, 768};  // two monitors side by side
+  struct Case {
+    const char* name;
+    Report now;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the same two monitors", {0, 0, 1824, 768, 1024, 768, 2}, false},
+      {"another resolution", {0, 0, 1280, 1024, 1280, 1024, 1}, true},
+      {"a monitor removed", {0, 0, 1024, 768, 1024, 768, 1}, true},
+      {"a monitor added", {0, 0, 2848, 768, 1024, 768, 3}, true},
+      {"the second one moved left", {-800, 0, 1824, 768, 1024, 768, 2}, true},
+      {"a taller second one", {0, 0, 1824, 1024, 1024, 768, 2}, true},
+      {"every output off", {0, 0, 1, 1, 0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScreenChanged(covered, Reported(c.now)), c.changed);
+  }
+}
+
 }  // namespace
 }  // namespace orvane::saver

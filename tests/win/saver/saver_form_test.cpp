@@ -128,6 +128,16 @@ class SaverForm : public ::testing::Test {
     return [this](int most) { return PassesEnd(most); };
   }
 
+  // Runs passes for about the time given, as the storm does (the saver's watch ticks meanwhile),
+  // until one ends the process; true if one did.
+  bool PassesEndWithin(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    do {
+      if (PassesEnd(10)) return true;
+    } while (GetTickCount() - start < milliseconds);
+    return false;
+  }
+
   // Runs passes until one ends the process, at most the number given; true if one did.
   bool PassesEnd(int most) {
     try {
@@ -610,6 +620,94 @@ TEST_F(SaverForm, OnTheNineXFamilyMadeAChildItAsksAtTheTopLevelAndARefusalKeepsI
   EXPECT_EQ(r.bottom - r.top, s.storm().ScreenH);
   ExpectRefusedAndGoingOn(hwnd);
   DestroyWindow(host);
+}
+
+// The screen reported as Windows reports it: one monitor of the size given, or two side by side.
+std::function<int(int)> ReportedScreen(int width, int height, int secondWidth = 0) {
+  return [=](int index) {
+    switch (index) {
+      case SM_CXSCREEN:
+        return width;
+      case SM_CYSCREEN:
+        return height;
+      case SM_CXVIRTUALSCREEN:
+        return width + secondWidth;
+      case SM_CYVIRTUALSCREEN:
+        return height;
+      case SM_CMONITORS:
+        return secondWidth > 0 ? 2 : 1;
+      default:
+        return 0;
+    }
+  };
+}
+
+// A screen that changes under the storm (another resolution, a monitor added or gone) would leave
+// the desktop in view where the saver does not reach: the saver ends, told by WM_DISPLAYCHANGE or,
+// where the system tells nothing (Wine on an X server that changes), by its own look a few times
+// a second. The same screen reported again changes nothing.
+TEST_F(SaverForm, ItEndsWhenTheScreenChanges) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    std::function<int(int)> now;
+    bool told;  // WM_DISPLAYCHANGE sent
+  };
+  const Case cases[] = {
+      {"another resolution, told", ReportedScreen(800, 600), true},
+      {"another resolution, not told", ReportedScreen(800, 600), false},
+      {"a monitor added, not told", ReportedScreen(width, height, 800), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_.reportedMetrics = ReportedScreen(width, height);
+    testing::TestSaver& s = StartInSaverMode();
+    HWND hwnd = s.hwnd();
+    if (c.told) {
+      // Told of a change that left the screen as it was: the storm goes on.
+      SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+      EXPECT_FALSE(PassesEndWithin(300));
+    } else {
+      EXPECT_FALSE(PassesEndWithin(300)) << "the same screen, looked at again";
+    }
+    platform_.reportedMetrics = c.now;
+    if (c.told) {
+      bool ended = false;
+      try {
+        SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+        forms::RethrowPostponed();
+      } catch (const ProcessExited&) {
+        ended = true;
+      }
+      EXPECT_TRUE(ended) << "at once";
+    } else {
+      EXPECT_TRUE(PassesEndWithin(2000));
+    }
+    ExpectLeftWithoutAPassword(hwnd);
+  }
+}
+
+// On the 95/98/Me family the password is asked over the screen as it is now, the saver's window
+// covering it all; refused, the storm goes on there and the same screen asks nothing more.
+TEST_F(SaverForm, OnTheNineXFamilyAChangedScreenAsksOverTheNewOneAndOnce) {
+  RefusePasswordsOnNineX();
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  platform_.reportedMetrics = ReportedScreen(width - 200, height);
+  testing::TestSaver& s = StartInSaverMode();
+  HWND hwnd = s.hwnd();
+  RECT whileAsked{};
+  platform_.whilePasswordAsked = [&] { GetWindowRect(hwnd, &whileAsked); };
+  platform_.reportedMetrics = ReportedScreen(width - 200, height, 200);  // a monitor added
+  EXPECT_FALSE(PassesEndWithin(2000));
+  platform_.whilePasswordAsked = [] {};
+  EXPECT_EQ(whileAsked.left, 0);
+  EXPECT_EQ(whileAsked.top, 0);
+  EXPECT_EQ(whileAsked.right, width);
+  EXPECT_EQ(whileAsked.bottom, height);
+  ExpectRefusedAndGoingOn(hwnd);
+  platform_.calls.clear();
+  EXPECT_FALSE(PassesEndWithin(300));
+  EXPECT_TRUE(platform_.CallsTo("VerifyScreenSavePwd").empty()) << "asked once for one change";
 }
 
 // Main with an empty command line: the real load handler and the storm's own loop, ended by a
