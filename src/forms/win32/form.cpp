@@ -105,6 +105,11 @@ void Form::Load() {
 }
 
 void Form::Show() {
+  ShowAs(SW_SHOW);
+  if (exists()) UpdateWindow(hwnd());
+}
+
+void Form::ShowAs(int command) {
   if (!loaded_) Load();
   if (!exists()) return;
   if (!shown_) {
@@ -112,8 +117,7 @@ void Form::Show() {
     shown_ = true;
     Step([&] { OnResize(); });
   }
-  ShowWindow(hwnd(), SW_SHOW);
-  UpdateWindow(hwnd());
+  ShowWindow(hwnd(), command);
 }
 
 void Form::ShowModal() {

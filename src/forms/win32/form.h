@@ -36,6 +36,10 @@ class Form : public SurfaceWindow, public Container {
   // Creates the window hidden with its controls, then runs the load handler.
   void Load();
   void Show();
+  // Shows the form as it is, active or not, without painting it: a form activated while hidden
+  // (Activate, which waits on other programs) can have what it shows painted before anything
+  // else once it is shown.
+  void ShowInactive() { ShowAs(SW_SHOWNA); }
   // Shows the form and processes messages until it is unloaded.
   void ShowModal();
   // Runs the unload handler and destroys the window.
@@ -118,6 +122,7 @@ class Form : public SurfaceWindow, public Container {
   void SetSideInTwips(Long PixelArea::*side, Single twips, Axis axis);
   void HandleKey(UINT msg, WPARAM wParam);
   void OnPlacementChanged(const WINDOWPOS& pos);
+  void ShowAs(int command);
   bool TopLevel() const;
   // Posts msg to this window unless it waits in the queue already.
   void PostOnce(UINT msg, bool& pending);

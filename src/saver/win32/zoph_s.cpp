@@ -93,11 +93,19 @@ void Zoph_S::ShowSnapshot() {
   Step([&] { Api().ReleaseDC(desktop, desktopDc); });
 
   Step([&] { SetWindowStateNormal(); });
-  // Wine would put the first paint on the screen half done, a black frame before the snapshot;
-  // showing what is drawn now makes it hold back the showing's paints until the messages below
-  // put them on the screen together.
+  // The first thing on the screen is the desktop. Wine puts a shown window's drawing on the
+  // screen whenever its thread waits on another (as taking activation does) or ends a paint long
+  // after it last looked for messages, black where nothing is drawn yet. So the window takes
+  // activation, and with it the keys, while it is still hidden; shown, it has the snapshot
+  // painted before anything else, the form's own paint (under Display, which covers it)
+  // included. Showing what is drawn now first makes Wine hold back the paints' own showing until
+  // the messages below put them on the screen together.
   Step([] { forms::Process::ShowDrawing(); });
-  Step([&] { Show(); });
+  Step([&] {
+    Activate();
+    ShowInactive();
+    Display.Refresh();
+  });
   SetTimer(hwnd(), kWatchTimer, kWatchMilliseconds, nullptr);
   Step([] { forms::Process::DoEvents(); });
 }
