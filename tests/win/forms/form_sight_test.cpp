@@ -1,6 +1,6 @@
 // A form hears of being put out of sight by others: hidden or minimised, it is told once, from the
 // message queue after the hiding call has returned; its own showing and unloading tell it
-// nothing.
+// nothing. And of another program taking activation, however the system tells it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,9 +15,11 @@ class WatchedForm final : public Form {
  public:
   WatchedForm() : Form(testing::PlainForm(L"sight test", 100, 100)) {}
   int hidden = 0;
+  int lost = 0;  // activations lost to another program
 
  protected:
   void OnHidden() override { ++hidden; }
+  void OnForegroundLost() override { ++lost; }
 };
 
 void PumpAWhile() {
@@ -52,20 +54,11 @@ TEST(FormSight, HiddenOrMinimisedByOthersItIsToldOnceFromTheQueue) {
   EXPECT_EQ(form.hidden, told) << "its own unload";
 }
 
-class ActiveForm final : public Form {
- public:
-  ActiveForm() : Form(testing::PlainForm(L"activation test", 100, 100)) {}
-  int lost = 0;
-
- protected:
-  void OnForegroundLost() override { ++lost; }
-};
-
 // A lost activation is told by WM_ACTIVATE's WA_INACTIVE alone too, not only by WM_ACTIVATEAPP
 // (which a change of window within the same input does not send), from the queue and only while
 // the foreground is another thread's.
 TEST(FormSight, ALostActivationIsToldByWmActivateAloneToo) {
-  ActiveForm form;
+  WatchedForm form;
   form.Show();
   form.Activate();
   PumpAWhile();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -510,6 +511,27 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
   }
 }
 
+// The screen as GetSystemMetrics reports it: the primary monitor's size, the virtual screen and
+// the number of monitors.
+struct ReportedScreen {
+  int width, height;
+  int virtualLeft, virtualTop, virtualWidth, virtualHeight, monitors;
+};
+
+std::function<int(int)> Reporting(ReportedScreen r) {
+  const std::map<int, int> metrics{{SM_CXSCREEN, r.width},
+                                   {SM_CYSCREEN, r.height},
+                                   {SM_XVIRTUALSCREEN, r.virtualLeft},
+                                   {SM_YVIRTUALSCREEN, r.virtualTop},
+                                   {SM_CXVIRTUALSCREEN, r.virtualWidth},
+                                   {SM_CYVIRTUALSCREEN, r.virtualHeight},
+                                   {SM_CMONITORS, r.monitors}};
+  return [metrics](int index) {
+    const auto found = metrics.find(index);
+    return found != metrics.end() ? found->second : 0;
+  };
+}
+
 // A screen that the system reports empty leaves nothing to cover: the saver ends at once, as
 // leaving it ends it (no password, nothing having been shown), before it takes a snapshot or
 // shows a window. Neither Wine nor Xvfb can be made to report such a screen: the report is
@@ -517,39 +539,19 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
 TEST_F(SaverForm, OnAScreenReportedEmptyItEndsAtOnceUnseen) {
   struct Case {
     const char* name;
-    int width, height;  // of the primary monitor
-    int virtualLeft, virtualTop, virtualWidth, virtualHeight, monitors;
+    ReportedScreen screen;
   };
   const Case cases[] = {
-      {"0 x 0", 0, 0, 0, 0, 0, 0, 0},
-      {"1024 x 0", 1024, 0, 0, 0, 1024, 0, 0},
-      {"0 x 768", 0, 768, 0, 0, 0, 768, 0},
+      {"0 x 0", {0, 0, 0, 0, 0, 0, 0}},
+      {"1024 x 0", {1024, 0, 0, 0, 1024, 0, 0}},
+      {"0 x 768", {0, 768, 0, 0, 0, 768, 0}},
       // Every output off: no monitor, a primary of 0 x 0 and a 1 x 1 virtual screen far off.
-      {"every output off", 0, 0, -21846, 30000, 1, 1, 0},
+      {"every output off", {0, 0, -21846, 30000, 1, 1, 0}},
   };
-  for (const Case c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform_.nineX = true;  // no password is asked all the same
-    platform_.reportedMetrics = [c](int index) {
-      switch (index) {
-        case SM_CXSCREEN:
-          return c.width;
-        case SM_CYSCREEN:
-          return c.height;
-        case SM_XVIRTUALSCREEN:
-          return c.virtualLeft;
-        case SM_YVIRTUALSCREEN:
-          return c.virtualTop;
-        case SM_CXVIRTUALSCREEN:
-          return c.virtualWidth;
-        case SM_CYVIRTUALSCREEN:
-          return c.virtualHeight;
-        case SM_CMONITORS:
-          return c.monitors;
-        default:
-          return 0;
-      }
-    };
+    platform_.reportedMetrics = Reporting(c.screen);
     bool ended = false;
     try {
       LoadInSaverMode();
@@ -622,24 +624,9 @@ TEST_F(SaverForm, OnTheNineXFamilyMadeAChildItAsksAtTheTopLevelAndARefusalKeepsI
   DestroyWindow(host);
 }
 
-// The screen reported as Windows reports it: one monitor of the size given, or two side by side.
-std::function<int(int)> ReportedScreen(int width, int height, int secondWidth = 0) {
-  return [=](int index) {
-    switch (index) {
-      case SM_CXSCREEN:
-        return width;
-      case SM_CYSCREEN:
-        return height;
-      case SM_CXVIRTUALSCREEN:
-        return width + secondWidth;
-      case SM_CYVIRTUALSCREEN:
-        return height;
-      case SM_CMONITORS:
-        return secondWidth > 0 ? 2 : 1;
-      default:
-        return 0;
-    }
-  };
+// One monitor of the size given, or two side by side.
+std::function<int(int)> Monitors(int width, int height, int secondWidth = 0) {
+  return Reporting({width, height, 0, 0, width + secondWidth, height, secondWidth > 0 ? 2 : 1});
 }
 
 // A screen that changes under the storm (another resolution, a monitor added or gone) would leave
@@ -654,13 +641,13 @@ TEST_F(SaverForm, ItEndsWhenTheScreenChanges) {
     bool told;  // WM_DISPLAYCHANGE sent
   };
   const Case cases[] = {
-      {"another resolution, told", ReportedScreen(800, 600), true},
-      {"another resolution, not told", ReportedScreen(800, 600), false},
-      {"a monitor added, not told", ReportedScreen(width, height, 800), false},
+      {"another resolution, told", Monitors(800, 600), true},
+      {"another resolution, not told", Monitors(800, 600), false},
+      {"a monitor added, not told", Monitors(width, height, 800), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform_.reportedMetrics = ReportedScreen(width, height);
+    platform_.reportedMetrics = Monitors(width, height);
     testing::TestSaver& s = StartInSaverMode();
     HWND hwnd = s.hwnd();
     if (c.told) {
@@ -692,12 +679,12 @@ TEST_F(SaverForm, ItEndsWhenTheScreenChanges) {
 TEST_F(SaverForm, OnTheNineXFamilyAChangedScreenAsksOverTheNewOneAndOnce) {
   RefusePasswordsOnNineX();
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  platform_.reportedMetrics = ReportedScreen(width - 200, height);
+  platform_.reportedMetrics = Monitors(width - 200, height);
   testing::TestSaver& s = StartInSaverMode();
   HWND hwnd = s.hwnd();
   RECT whileAsked{};
   platform_.whilePasswordAsked = [&] { GetWindowRect(hwnd, &whileAsked); };
-  platform_.reportedMetrics = ReportedScreen(width - 200, height, 200);  // a monitor added
+  platform_.reportedMetrics = Monitors(width - 200, height, 200);  // a monitor added
   EXPECT_FALSE(PassesEndWithin(2000));
   platform_.whilePasswordAsked = [] {};
   EXPECT_EQ(whileAsked.left, 0);
