@@ -18,6 +18,9 @@ add_custom_command(
 add_custom_target(orvane_man ALL DEPENDS ${orvane_man} ${orvane_changelog})
 
 install(TARGETS orvane RUNTIME DESTINATION libexec/xscreensaver)
+# Installed stripped, by hand as in the package.
+install(CODE "set(ORVANE_STRIP \"${CMAKE_STRIP}\")")
+install(SCRIPT ${orvane_package}/strip.cmake)
 install(FILES share/orvane.xml DESTINATION share/xscreensaver/config)
 install(FILES ${orvane_man} DESTINATION share/man/man6)
 install(FILES share/orvane.desktop DESTINATION share/applications/screensavers)
@@ -31,9 +34,11 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_package}
 list(GET orvane_changelog_lines 0 orvane_latest)
 string(REGEX REPLACE "^orvane \\(([^)]+)\\).*" "\\1" orvane_version "${orvane_latest}")
 foreach(line ${orvane_changelog_lines})
-  if(line MATCHES "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+  if(line MATCHES
+     "^ -- (.+ <[^>]+>)  ([A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) .+)$")
     set(orvane_maintainer ${CMAKE_MATCH_1})
-    set(orvane_released ${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4})
+    set(orvane_date ${CMAKE_MATCH_2})
+    set(orvane_released ${CMAKE_MATCH_3}-${CMAKE_MATCH_4}-${CMAKE_MATCH_5})
     break()
   endif()
 endforeach()
@@ -47,6 +52,9 @@ endif()
 target_compile_definitions(orvane PRIVATE ORVANE_VERSION="${orvane_version}"
                                           ORVANE_RELEASED="${orvane_released}")
 configure_file(share/orvane.6x ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x @ONLY)
+# The entry's date, in seconds since 1970, is the time of everything in the packages.
+execute_process(COMMAND date -u -d "${orvane_date}" +%s OUTPUT_VARIABLE orvane_source_date
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
@@ -66,9 +74,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/telvik/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS xscreensaver-data)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
-# Stripped as dh_strip strips: also without the compiler's .comment and the .note section.
-set(CPACK_PRE_BUILD_SCRIPTS ${orvane_package}/strip.cmake)
-set(CPACK_ORVANE_STRIP ${CMAKE_STRIP})
-set(CPACK_ORVANE_PROGRAM libexec/xscreensaver/orvane)
+set(CPACK_PROJECT_CONFIG_FILE ${orvane_package}/source_date.cmake)
+set(CPACK_ORVANE_SOURCE_DATE_EPOCH ${orvane_source_date})
 include(${orvane_package}/rpm.cmake)
 include(CPack)

@@ -54,6 +54,7 @@ inline constexpr int kSmXVirtualScreen = 76;
 inline constexpr int kSmYVirtualScreen = 77;
 inline constexpr int kSmCxVirtualScreen = 78;
 inline constexpr int kSmCyVirtualScreen = 79;
+inline constexpr int kSmCMonitors = 80;
 
 class Platform {
  public:

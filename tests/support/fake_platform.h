@@ -43,6 +43,8 @@ struct PlatformScript {
       case kSmCyScreen:
       case kSmCyVirtualScreen:
         return 768;
+      case kSmCMonitors:
+        return 1;
       default:
         return 0;
     }

@@ -14,6 +14,7 @@ int loadedCount = 0;
 // hid it gets its answer at once, whatever the handler then does (a password dialog).
 constexpr UINT kWmHidden = WM_APP + 0x100;
 constexpr UINT kWmForegroundLost = WM_APP + 0x101;
+constexpr UINT kWmMadeChild = WM_APP + 0x102;
 
 // A close request for the owner is none of the forms it owns: left alone, it would destroy
 // itself and them with it (`taskkill` asks every top-level window of the process).
@@ -35,6 +36,12 @@ HWND HiddenOwner() {
                            wc.hInstance, nullptr);
   }();
   return owner;
+}
+
+// The first window in sight from w on in the system's order of windows, w itself included.
+HWND VisibleFrom(HWND w) {
+  while (w != nullptr && !IsWindowVisible(w)) w = GetWindow(w, GW_HWNDNEXT);
+  return w;
 }
 
 bool ForegroundIsThisThreads() {
@@ -76,6 +83,7 @@ void Form::Load() {
   Creation c;
   c.className = L"OrvaneForm";
   c.style = style;
+  c.exStyle = settings_.topmost ? WS_EX_TOPMOST : 0;
   c.caption = settings_.caption.c_str();
   c.x = Screen::TwipsToPixels(settings_.left, Axis::X);
   c.y = Screen::TwipsToPixels(settings_.top, Axis::Y);
@@ -97,6 +105,11 @@ void Form::Load() {
 }
 
 void Form::Show() {
+  ShowAs(SW_SHOW);
+  if (exists()) UpdateWindow(hwnd());
+}
+
+void Form::ShowAs(int command) {
   if (!loaded_) Load();
   if (!exists()) return;
   if (!shown_) {
@@ -104,8 +117,7 @@ void Form::Show() {
     shown_ = true;
     Step([&] { OnResize(); });
   }
-  ShowWindow(hwnd(), SW_SHOW);
-  UpdateWindow(hwnd());
+  ShowWindow(hwnd(), command);
 }
 
 void Form::ShowModal() {
@@ -210,6 +222,25 @@ void Form::Activate() {
   SetForegroundWindow(hwnd());
 }
 
+void Form::ConfirmOnTop() {
+  if (VisibleFrom(GetWindow(hwnd(), GW_HWNDFIRST)) != hwnd()) return;
+  HWND next = VisibleFrom(GetWindow(hwnd(), GW_HWNDNEXT));
+  if (next != nullptr && (GetWindowLongW(next, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) return;
+  // Not topmost for a moment, still in front of all that is in sight: the same order twice over.
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  SetWindowPos(hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
+  SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
+}
+
+bool Form::TopLevel() const {
+  return GetAncestor(hwnd(), GA_PARENT) == GetDesktopWindow();
+}
+
+void Form::ReturnToTopLevel() {
+  // Its owner stays, and with it the form stays out of the taskbar.
+  if (!TopLevel()) SetParent(hwnd(), nullptr);
+}
+
 void Form::DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color) {
   HDC target = dc();
   HPEN pen = CreatePen(PS_SOLID, 1, color);
@@ -230,6 +261,8 @@ void Form::OnPlacementChanged(const WINDOWPOS& pos) {
   // The unload hides the window on its way out; that is no one hiding it.
   if (!loaded_ || unloading_ || !shown_) return;
   if ((pos.flags & SWP_HIDEWINDOW) != 0 || IsIconic(hwnd())) PostOnce(kWmHidden, hiddenPending_);
+  // Its parent changed: SetParent moves the window once it has its new parent.
+  if (!TopLevel()) PostOnce(kWmMadeChild, madeChildPending_);
 }
 
 void Form::PostOnce(UINT msg, bool& pending) {
@@ -268,8 +301,20 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         Step([&] { OnHidden(); });
       }
       return 0;
+    case kWmMadeChild:
+      madeChildPending_ = false;
+      if (loaded_ && !unloading_ && !TopLevel()) Step([&] { OnMadeChild(); });
+      return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && loaded_ && !unloading_) Step([&] { OnActivate(); });
+      if (loaded_ && !unloading_) {
+        if (LOWORD(wParam) != WA_INACTIVE) {
+          Step([&] { OnActivate(); });
+        } else {
+          // Activation went elsewhere, to a window of this program's or another's: the queue
+          // tells which.
+          PostOnce(kWmForegroundLost, foregroundLostPending_);
+        }
+      }
       break;  // DefWindowProc gives the form the keyboard focus
     case WM_ACTIVATEAPP:
       // Activation went to another thread's window; this program's own dialogs are on its thread.

@@ -19,6 +19,8 @@ struct FormSettings {
   bool controlBox = false;
   bool showInTaskbar = false;
   bool keyPreview = false;
+  // Above every window that is not topmost itself.
+  bool topmost = false;
   bool autoRedraw = true;
   COLORREF backColor = RGB(0, 0, 0);
   // As designed, in twips: the place, and the size of the client area.
@@ -34,6 +36,10 @@ class Form : public SurfaceWindow, public Container {
   // Creates the window hidden with its controls, then runs the load handler.
   void Load();
   void Show();
+  // Shows the form as it is, active or not, without painting it: a form activated while hidden
+  // (Activate, which waits on other programs) can have what it shows painted before anything
+  // else once it is shown.
+  void ShowInactive() { ShowAs(SW_SHOWNA); }
   // Shows the form and processes messages until it is unloaded.
   void ShowModal();
   // Runs the unload handler and destroys the window.
@@ -59,6 +65,13 @@ class Form : public SurfaceWindow, public Container {
   void SetWindowStateNormal();
   // Brings the window to the top and makes it the foreground window, the one that keys reach.
   void Activate();
+  // A topmost form in front of every window in sight, the only topmost one there, has its place
+  // confirmed: the system's order stays as it is, but Wine raises a window's X window only when
+  // the window becomes the top one, so a window of another program shown since under it in the
+  // system's order would stay drawn above it.
+  void ConfirmOnTop();
+  // Made a child of another program's window, the form is a top-level window again.
+  void ReturnToTopLevel();
 
   // A line in pixels from (x1, y1) to (x2, y2) in the colour given, with a solid 1-pixel pen.
   void DrawLine(Single x1, Single y1, Single x2, Single y2, COLORREF color);
@@ -87,6 +100,9 @@ class Form : public SurfaceWindow, public Container {
   // ShowWindow). Raised from the message queue, after the hiding call has returned, if the form
   // is still out of sight then.
   virtual void OnHidden() {}
+  // The shown window stopped being a top-level window: another program made it a child of a
+  // window of its own (SetParent). Raised from the message queue if it is still a child then.
+  virtual void OnMadeChild() {}
   // The form became the active window.
   virtual void OnActivate() {}
   // A window of another program became the active one: keys go there now, not to this program's
@@ -106,6 +122,8 @@ class Form : public SurfaceWindow, public Container {
   void SetSideInTwips(Long PixelArea::*side, Single twips, Axis axis);
   void HandleKey(UINT msg, WPARAM wParam);
   void OnPlacementChanged(const WINDOWPOS& pos);
+  void ShowAs(int command);
+  bool TopLevel() const;
   // Posts msg to this window unless it waits in the queue already.
   void PostOnce(UINT msg, bool& pending);
   void Forget();
@@ -116,6 +134,7 @@ class Form : public SurfaceWindow, public Container {
   bool unloading_ = false;
   bool shown_ = false;
   bool hiddenPending_ = false;          // OnHidden waits in the queue
+  bool madeChildPending_ = false;       // OnMadeChild waits in the queue
   bool foregroundLostPending_ = false;  // OnForegroundLost waits in the queue
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +24,50 @@ long long NowMicros() {
   return now.tv_sec * 1'000'000LL + now.tv_nsec / 1000;
 }
 
+// How long a helper asked to end may take to put back what it changed.
+constexpr long kEndGraceMicros = 1'000'000;
+
 int Reap(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+// Waits up to micros for the child to exit, leaving it to be reaped: poll on a pidfd, which is
+// readable once the child has exited; where the kernel has none, a short loop on waitid.
+bool ExitsWithin(pid_t child, long micros) {
+  const long long deadline = NowMicros() + micros;
+  const int pidfd = pidfd_open(child, 0);
+  if (pidfd >= 0) {
+    pollfd exited{pidfd, POLLIN, 0};
+    int ready = 0;
+    for (long long left = micros; left > 0; left = deadline - NowMicros()) {
+      ready = poll(&exited, 1, static_cast<int>((left + 999) / 1000));
+      if (ready >= 0) break;  // else a signal came (a second stop): wait on
+    }
+    close(pidfd);
+    return ready > 0;
+  }
+  while (NowMicros() < deadline) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      return true;
+    }
+    const timespec pause{0, 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+// Ends the helper as the daemon ends a hack: asked first (SIGTERM), so that it puts back what
+// it changed, as xscreensaver-getimage maps again the window that it unmapped to read the
+// desktop under it; after a short wait for that, outright (SIGKILL, which it cannot ignore).
+int EndHelper(pid_t child) {
+  kill(child, SIGTERM);
+  if (!ExitsWithin(child, kEndGraceMicros)) kill(child, SIGKILL);
+  return Reap(child);
 }
 
 // The helper's stdout is a pipe that nobody writes to: it reads end-of-file once the helper and
@@ -85,8 +125,7 @@ HelperOutcome RunHelper(const std::vector<std::string>& argv, long timeoutMicros
     }
   }
   close(output[0]);
-  if (!ended) kill(child, SIGKILL);  // cannot be ignored, so the wait below ends
-  const int status = Reap(child);
+  const int status = ended ? Reap(child) : EndHelper(child);
   if (StopSignal::Requested()) return HelperOutcome::Stopped;
   if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) return HelperOutcome::Succeeded;
   return HelperOutcome::Failed;

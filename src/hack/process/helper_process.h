@@ -1,5 +1,6 @@
 // Runs a helper program (xscreensaver-getimage) found on PATH and waits for it, within a time
-// limit, giving up at once when the program is asked to stop.
+// limit, giving up at once when the program is asked to stop. A helper given up on is asked to
+// end and given a moment to put things back before it is killed.
 #pragma once
 
 #include <string>

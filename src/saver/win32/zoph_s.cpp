@@ -19,6 +19,9 @@ forms::FormSettings SaverSettings() {
   s.controlBox = false;
   s.showInTaskbar = false;
   s.keyPreview = true;
+  // As the system's own savers: a window of another program that comes up without taking the
+  // foreground (a tooltip, a splash) stays under the storm; only topmost ones show above it.
+  s.topmost = true;
   s.autoRedraw = true;
   s.backColor = GetSysColor(COLOR_WINDOW);
   s.left = 0;
@@ -57,19 +60,18 @@ void Zoph_S::ShowSnapshot() {
   // The saver's screen is every monitor: the virtual screen, the primary monitor alone when
   // there is only one. With nothing to cover the storm would run on for good in a window no one
   // sees: the saver ends at once, before anything is shown.
-  forms::PixelArea pixels{};
-  Step([&] { pixels = ScreenToCover(); });
-  if (NothingToCover(pixels)) LeaveSaver(storm_.Running, *this);
-  const forms::TwipsArea screen = forms::AreaInTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
-  Step([&] { SetWidth(screen.width); });
-  Step([&] { SetHeight(screen.height); });
+  ScreenReport reported{};
+  Step([&] { reported = ReadScreen(); });
+  if (NothingToCover(reported)) LeaveSaver(storm_.Running, *this);
+  covered_ = ScreenToCover(reported);
+  const forms::TwipsArea screen = forms::AreaInTwips(covered_, TwipsPerPixelX(), TwipsPerPixelY());
+  Step([&] { CoverScreen(); });
   Step([&] { storm_.ScreenW = ScreenPixels(screen.width, TwipsPerPixelX()); });
   Step([&] { storm_.ScreenH = ScreenPixels(screen.height, TwipsPerPixelY()); });
   Step([&] { Display.SetWidth(storm_.ScreenW); });
   Step([&] { Display.SetHeight(storm_.ScreenH); });
   Step([&] { Master.SetWidth(storm_.ScreenW); });
   Step([&] { Master.SetHeight(storm_.ScreenH); });
-  Step([&] { Move(screen.left, screen.top); });
   Step([&] { Display.Move(0, 0); });
 
   // One copy of the whole screen, before the form is first shown, into Master's back buffer;
@@ -91,12 +93,47 @@ void Zoph_S::ShowSnapshot() {
   Step([&] { Api().ReleaseDC(desktop, desktopDc); });
 
   Step([&] { SetWindowStateNormal(); });
-  // Wine would put the first paint on the screen half done, a black frame before the snapshot;
-  // showing what is drawn now makes it hold back the showing's paints until the messages below
-  // put them on the screen together.
+  // The first thing on the screen is the desktop. Wine puts a shown window's drawing on the
+  // screen whenever its thread waits on another (as taking activation does) or ends a paint long
+  // after it last looked for messages, black where nothing is drawn yet. So the window takes
+  // activation, and with it the keys, while it is still hidden; shown, it has the snapshot
+  // painted before anything else, the form's own paint (under Display, which covers it)
+  // included. Showing what is drawn now first makes Wine hold back the paints' own showing until
+  // the messages below put them on the screen together.
   Step([] { forms::Process::ShowDrawing(); });
-  Step([&] { Show(); });
+  Step([&] {
+    Activate();
+    ShowInactive();
+    Display.Refresh();
+  });
+  SetTimer(hwnd(), kWatchTimer, kWatchMilliseconds, nullptr);
   Step([] { forms::Process::DoEvents(); });
+}
+
+void Zoph_S::CoverScreen() {
+  const forms::TwipsArea screen = forms::AreaInTwips(covered_, forms::Screen::TwipsPerPixelX(),
+                                                     forms::Screen::TwipsPerPixelY());
+  SetWidth(screen.width);
+  SetHeight(screen.height);
+  Move(screen.left, screen.top);
+}
+
+LRESULT Zoph_S::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_DISPLAYCHANGE && (msg != WM_TIMER || wParam != kWatchTimer)) {
+    return Form::OnMessage(msg, wParam, lParam);
+  }
+  ConfirmOnTop();
+  CheckScreen();
+  return 0;
+}
+
+void Zoph_S::CheckScreen() {
+  const ScreenReport now = ReadScreen();
+  if (!ScreenChanged(covered_, now)) return;
+  // Where a password is asked, it is asked over the screen as it is now, and a refusal storms on
+  // over it.
+  covered_ = ScreenToCover(now);
+  EndSaver();
 }
 
 void Zoph_S::RunStorm() {
@@ -146,7 +183,9 @@ void Zoph_S::ReadEvents() {
 }
 
 void Zoph_S::ShowAgain() {
+  ReturnToTopLevel();
   Step([&] { SetWindowStateNormal(); });
+  Step([&] { CoverScreen(); });
   Step([&] { Show(); });
   Step([&] { Activate(); });
 }

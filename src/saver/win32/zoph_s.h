@@ -55,6 +55,9 @@ class Zoph_S : public forms::Form, private LeavingForm {
   void OnWindowLost() override { LeaveSaver(storm_.Running, *this); }
   // Out of sight, the storm would run on where no key or click reaches it.
   void OnHidden() override { EndSaver(); }
+  // Inside another program's window the storm would run on clipped to it, the cursor hidden, and
+  // no title check would find it: a saver that is no longer a top-level window ends.
+  void OnMadeChild() override { EndSaver(); }
   // Behind another program's window that took the foreground, the keys go there: as the
   // system's own savers do, losing activation after having had it ends the saver. A window that
   // appears without taking the foreground changes nothing.
@@ -62,6 +65,11 @@ class Zoph_S : public forms::Form, private LeavingForm {
   void OnForegroundLost() override {
     if (hadActivation_) EndSaver();
   }
+
+  // Once the saver is shown, a few times a second and whenever the system says its display
+  // changed (WM_DISPLAYCHANGE: another resolution, a monitor added or gone): whether it still
+  // covers the screen, and in front of what is in sight.
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   // LeavingForm
   std::u16string CommandText() override;
@@ -71,7 +79,17 @@ class Zoph_S : public forms::Form, private LeavingForm {
   storm::Storm storm_;
 
  private:
+  static constexpr UINT_PTR kWatchTimer = 1;
+  static constexpr UINT kWatchMilliseconds = 100;
   bool hadActivation_ = false;
+  forms::PixelArea covered_{};  // the screen as it was when the saver covered it, in pixels
+  // A screen that changed under the storm (another resolution, a monitor added or gone) would
+  // leave the desktop in view where the saver does not reach, or cover what is no longer there:
+  // the saver ends, as the system's own savers do; it would have to take a snapshot of the
+  // desktop it hides to go on.
+  void CheckScreen();
+  // The form over the screen covered.
+  void CoverScreen();
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
 

@@ -72,53 +72,65 @@ def twips_division(spare_pixels, parts, twips_per_pixel):
 
 
 class DesktopCase(E2ECase):
-    def start_saver_and_grab(self, width, height):
-        """Starts /s on the known desktop and grabs the screen the moment its window maps with
-        the size given; returns (process, first frame)."""
+    def start_saver(self, width, height):
+        """Starts /s on the known desktop and returns the moment its window maps with the size
+        given."""
         session = self.session
-        desktop = session.set_desktop()
+        session.set_desktop()
         with session.watch() as watch:
             process = session.start("/s")
             deadline = time.monotonic() + 20
             while not any(w.geometry == (0, 0, width, height) for w in watch.poll()):
                 self.assertLess(time.monotonic(), deadline,
                                 f"no {width}x{height} saver window; {session.windows()}")
-            first = session.grab()
-        self.assertEqual(first.differing_pixels(desktop), 0,
-                         "the first frame is the desktop as it was, pixel for pixel")
         return process
 
-    def first_paint(self):
-        """The first grab that shows the saver's own paint: until Wine puts the window's surface
-        there the X server shows the desktop under it, and the surface starts out black."""
-        desktop = self.session.desktop
+    def start_saver_and_grab(self, width, height):
+        """Starts /s on the known desktop and grabs the screen the moment its window maps with
+        the size given; returns the process, the first frame checked."""
+        session = self.session
+        process = self.start_saver(width, height)
+        first = session.grab()
+        desktop = session.desktop
+        # The storm starts as soon as the snapshot is on the screen: the first frame is the
+        # desktop as it was, the storm's first smears at most, with no black or white of a
+        # window's own (the desktop is black only at its corner, and nowhere white).
+        stray = first.pixels.count(0) + first.pixels.count(0xFFFFFF)
+        self.assertLess(stray, 1024, "black or white pixels in the first frame")
+        self.assertDesktopInPlace(first, (0, 0, desktop.width, desktop.height))
+        return process
 
-        def painted():
-            frame = self.session.grab()
-            if frame.pixels == desktop.pixels or 2 * frame.count((0, 0, 0)) > len(frame.pixels):
-                return None
-            return frame
+    def first_changes(self, areas):
+        """For each area (left, top, width, height) of the screen, the first grab of it that
+        differs from the desktop under it: the saver's paint there when its snapshot is not the
+        desktop under it, else the storm's first smears. Small grabs in turn, fast enough to
+        catch those before they add up."""
+        desktops = [self.session.desktop.crop(*area) for area in areas]
+        changed = [None] * len(areas)
+        deadline = time.monotonic() + 20
+        while None in changed and time.monotonic() < deadline:
+            for i, area in enumerate(areas):
+                if changed[i] is None:
+                    frame = self.session.grab(*area)
+                    if frame.pixels != desktops[i].pixels:
+                        changed[i] = frame
+        self.assertNotIn(None, changed, f"areas that never changed: {areas}")
+        return changed
 
-        frame = wait_for(painted, 20, interval=0)
-        self.assertIsNotNone(frame, "the saver never painted its window")
-        return frame
-
-    def assertDesktopInPlace(self, frame, areas):
-        """In each area (left, top, width, height) of the screen the frame shows the desktop's
+    def assertDesktopInPlace(self, frame, area):
+        """The frame of the area (left, top, width, height) of the screen shows the desktop's
         pixels from their own places more often than from any one other offset: so the storm's
         first smears leave it, while a snapshot taken from elsewhere shows that offset instead
         (black, Wine's unpainted surface and the pattern's corner, says nothing)."""
-        grid = shifts(frame, 16)
-        for left, top, width, height in areas:
-            inside = [(x, y, dx, dy) for x, y, dx, dy in grid
-                      if left <= x < left + width and top <= y < top + height]
-            seen = collections.Counter((dx, dy) for x, y, dx, dy in inside
-                                       if frame.pixel(x, y) != (0, 0, 0))
-            shown = sum(seen.values())
-            what = (f"the area at {left}, {top}: {len(inside) - shown} of {len(inside)} points "
-                    f"black, the others most often shifted by {seen.most_common(3)}")
-            self.assertGreater(2 * shown, len(inside), what)
-            self.assertEqual(seen.most_common(1)[0][0], (0, 0), what)
+        left, top = area[:2]
+        inside = [(x, y, dx + left, dy) for x, y, dx, dy in shifts(frame, 16, top)]
+        seen = collections.Counter((dx, dy) for x, y, dx, dy in inside
+                                   if frame.pixel(x, y - top) != (0, 0, 0))
+        shown = sum(seen.values())
+        what = (f"the area at {left}, {top}: {len(inside) - shown} of {len(inside)} points "
+                f"black, the others most often shifted by {seen.most_common(3)}")
+        self.assertGreater(2 * shown, len(inside), what)
+        self.assertEqual(seen.most_common(1)[0][0], (0, 0), what)
 
     def assertOnlyDesktopPixels(self, seconds):
         """Every pixel of the screen, in frames over these seconds of storm, is one of the
@@ -391,14 +403,18 @@ class TwoMonitors(DesktopCase):
         for monitors, virtual, wine_monitors in CORNER_OFF:
             with self.subTest(virtual[:2]):
                 session.set_monitors(monitors)
-                process = self.start_saver_and_grab(1824, 768)
-                painted = self.first_paint()
+                # The middle of each monitor, from the moment its picture changes.
+                middles = [(x + w // 2 - 128, y + h // 2 - 128, 256, 256)
+                           for x, y, w, h in map(monitor_area, monitors)]
+                process = self.start_saver(1824, 768)
+                changed = zip(middles, self.first_changes(middles))
                 g = host(session, "geometry", SAVER)
                 self.assertMonitors(g, virtual, wine_monitors)
                 left, top, width, height = virtual
                 self.assertEqual(g["window"], [left, top, left + width, top + height])
                 # Each monitor shows the desktop under it: the snapshot starts at the virtual
                 # screen's corner, not at the primary monitor's.
-                self.assertDesktopInPlace(painted, map(monitor_area, monitors))
+                for area, frame in changed:
+                    self.assertDesktopInPlace(frame, area)
                 self.assertOnlyDesktopPixels(0.5)
                 self.end_with_a_key(process)

@@ -1,11 +1,13 @@
 // Plays the other programs around Orvane.scr in the end-to-end cases:
 //
-//   e2e_host window "<title>" <seconds> [normal|foreground|notification]
+//   e2e_host window "<title>" <seconds> [normal|foreground|notification|popup]
 //     a visible top-level window with exactly that (ANSI) title, kept for the given seconds:
 //     shown normally, or also made the foreground window (SetForegroundWindow, as a program
 //     that starts or a dialog does), or shown as a notification is (topmost, without taking
-//     activation). Prints {"event":"window","hwnd":N,"pid":N,"foreground":B} once it is shown,
-//     B telling whether it is the foreground window then.
+//     activation), or as a plain popup (white, 400 x 200 in the middle of the primary monitor,
+//     not topmost, shown on top without taking activation). Prints
+//     {"event":"window","hwnd":N,"pid":N,"foreground":B,"rect":[l,t,r,b]} once it is shown, B
+//     telling whether it is the foreground window then.
 //   e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy|exit]
 //     the display settings' preview: a borderless child host window of width x height inside
 //     a top-level frame, and Orvane.scr started with /p <host hwnd as unsigned decimal>. Prints
@@ -31,6 +33,11 @@
 //   e2e_host hide "<title>" hide|minimize [seconds]
 //     hides (ShowWindow SW_HIDE) or minimises (SW_MINIMIZE) the top-level window with that title,
 //     as another program may; then waits and reports as close does, with "event":"hide".
+//   e2e_host reparent "<title>" [seconds]
+//     shows a window of its own without taking activation and makes the top-level window with
+//     that title its child (SetParent), as another program may; then waits, dispatching its own
+//     messages, and reports as close does, with "event":"reparent" and "child":B, whether the
+//     window was its child once SetParent returned.
 //   e2e_host desktop
 //     {"event":"desktop","hwnd":N}: the desktop window's handle (GetDesktopWindow).
 //   e2e_host screen-saving [on|off]
@@ -153,13 +160,14 @@ std::string Numbers(std::initializer_list<long> values) {
 
 int Usage() {
   std::fputs(
-      "usage: e2e_host window <title> <seconds> [normal|foreground|notification]\n"
+      "usage: e2e_host window <title> <seconds> [normal|foreground|notification|popup]\n"
       "       e2e_host preview <width> <height> <path-to-Orvane.scr> [close|destroy|exit]\n"
       "       e2e_host exec <program> <command line> [seconds]\n"
       "       e2e_host twice <program> <command line> [seconds]\n"
       "       e2e_host close <title> close|sysclose|endsession [seconds]\n"
       "       e2e_host hide <title> hide|minimize [seconds]\n"
       "       e2e_host geometry <title>\n"
+      "       e2e_host reparent <title> [seconds]\n"
       "       e2e_host desktop\n"
       "       e2e_host screen-saving [on|off]\n",
       stderr);
@@ -178,19 +186,38 @@ HWND CreateNotification(const char* title) {
   return hwnd;
 }
 
+// A plain popup of another program in the middle of the primary monitor: not topmost, put on top
+// of the others without taking activation, as a program's tooltip or splash may be.
+HWND CreatePopup(const char* title) {
+  constexpr int kWidth = 400, kHeight = 200;
+  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kHostClass, title, WS_POPUP,
+                              (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2, kWidth, kHeight,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (hwnd != nullptr) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(hwnd);
+  }
+  return hwnd;
+}
+
 int RunWindow(const char* title, int seconds, const std::string& how) {
   HWND hwnd = nullptr;
-  if (how == "notification") {
+  if (how == "notification" || how == "popup") {
     RegisterHostClass();
-    hwnd = CreateNotification(title);
+    hwnd = how == "popup" ? CreatePopup(title) : CreateNotification(title);
   } else {
     hwnd = CreateHost(title, 320, 200);
     if (hwnd != nullptr && how == "foreground") SetForegroundWindow(hwnd);
   }
   if (hwnd == nullptr) return 1;
+  RECT r{};
+  GetWindowRect(hwnd, &r);
   PrintLine("{\"event\":\"window\",\"hwnd\":" + std::to_string(HandleNumber(hwnd)) +
             ",\"pid\":" + std::to_string(GetCurrentProcessId()) +
-            ",\"foreground\":" + Bool(GetForegroundWindow() == hwnd) + "}");
+            ",\"foreground\":" + Bool(GetForegroundWindow() == hwnd) +
+            ",\"rect\":" + Numbers({r.left, r.top, r.right, r.bottom}) + "}");
   PumpUntil(static_cast<DWORD>(seconds) * 1000, [] { return false; });
   DestroyWindow(hwnd);
   return 0;
@@ -416,6 +443,42 @@ int RunOnWindow(const char* event, const char* title, const std::string& how, in
   return 0;
 }
 
+// Makes the top-level window titled title a child of a window of this program's own, shown
+// without taking activation, then waits for the window's process to end while it serves its own
+// window (the child's comings and goings reach it); ms counted from the SetParent call.
+int RunReparent(const char* title, int seconds) {
+  HWND target = WaitForWindow(title, kChildTimeoutMs);
+  if (target == nullptr) {
+    PrintLine("{\"event\":\"reparent\",\"found\":false}");
+    return 0;
+  }
+  RegisterHostClass();
+  HWND own = CreateWindowExA(0, kHostClass, "Reparenting host", WS_POPUP | WS_CLIPCHILDREN, 100,
+                             100, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (own == nullptr) return 1;
+  ShowWindow(own, SW_SHOWNOACTIVATE);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(target, &pid);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  const DWORD start = GetTickCount();
+  SetParent(target, own);
+  const bool child = GetAncestor(target, GA_PARENT) == own;
+  auto ended = [&] {
+    return process != nullptr && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  };
+  const bool endedInTime = PumpUntil(static_cast<DWORD>(seconds) * 1000, ended, process);
+  const DWORD ms = GetTickCount() - start;
+  DWORD exitCode = 0;
+  if (endedInTime) GetExitCodeProcess(process, &exitCode);
+  if (process != nullptr) CloseHandle(process);
+  PrintLine("{\"event\":\"reparent\",\"found\":true,\"pid\":" + std::to_string(pid) +
+            ",\"child\":" + Bool(child) + ",\"ended\":" + Bool(endedInTime) +
+            ",\"ms\":" + std::to_string(ms) +
+            ",\"exit_code\":" + (endedInTime ? std::to_string(exitCode) : "null") + "}");
+  DestroyWindow(own);
+  return 0;
+}
+
 int RunScreenSaving(const char* set) {
   if (set != nullptr) {
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, std::strcmp(set, "on") == 0, nullptr, 0);
@@ -510,7 +573,9 @@ int main(int argc, char** argv) {
     int seconds = 0;
     if (!ReadNumber(argv[3], seconds)) return Usage();
     const std::string how = argc == 5 ? argv[4] : "normal";
-    if (how != "normal" && how != "foreground" && how != "notification") return Usage();
+    if (how != "normal" && how != "foreground" && how != "notification" && how != "popup") {
+      return Usage();
+    }
     return RunWindow(argv[2], seconds, how);
   }
   if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "preview") == 0) {
@@ -531,6 +596,11 @@ int main(int argc, char** argv) {
                                : (how == "hide" || how == "minimize");
     if (!known) return Usage();
     return RunOnWindow(argv[1], argv[2], how, seconds);
+  }
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "reparent") == 0) {
+    int seconds = 10;
+    if (argc == 4 && !ReadNumber(argv[3], seconds)) return Usage();
+    return RunReparent(argv[2], seconds);
   }
   if (argc == 3 && std::strcmp(argv[1], "geometry") == 0) return RunGeometry(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "desktop") == 0) {

@@ -1,19 +1,23 @@
 """cmake --install and the Debian package put orvane where XScreenSaver looks: the program in
 /usr/libexec/xscreensaver, orvane.xml in /usr/share/xscreensaver/config, the man page in man6,
 the desktop entry where MATE's saver finds the hacks, and the copyright and changelog that every
-Debian package carries. The package is one that lintian finds nothing to say about."""
+Debian package carries. The package is one that lintian finds nothing to say about, the same
+from any build of the same sources, and both install the same stripped program."""
 
 import configparser
 import gzip
+import hashlib
 import os
 import shutil
 import stat
 import subprocess
+import tarfile
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
 from hack.case import build_dir
+from harness import REPO_ROOT
 
 PROGRAM = "usr/libexec/xscreensaver/orvane"
 CONFIG = "usr/share/xscreensaver/config/orvane.xml"
@@ -32,6 +36,31 @@ def run(*command, **kwargs):
 def files_under(folder):
     return {os.path.relpath(os.path.join(d, n), folder)
             for d, _, names in os.walk(folder) for n in names}
+
+
+def sections(program):
+    """The names of the ELF file's sections."""
+    table = run("readelf", "--section-headers", "--wide", program)
+    return {line.split("]", 1)[1].split()[0] for line in table.splitlines()
+            if line.lstrip().startswith("[") and "]" in line and line.split("]", 1)[1].split()}
+
+
+def ar_members(path):
+    """(name, time) of each member of an ar archive, as its headers give them."""
+    members = []
+    with open(path, "rb") as f:
+        assert f.read(8) == b"!<arch>\n"
+        while header := f.read(60):
+            name, when, size = header[:16], header[16:28], header[48:58]
+            members.append((name.decode().strip().rstrip("/"), int(when)))
+            f.seek(int(size) + int(size) % 2, os.SEEK_CUR)
+    return members
+
+
+def changelog_time():
+    """The time of the changelog's latest entry, in seconds since 1970, as dpkg reads it."""
+    changelog = os.path.join(REPO_ROOT, "src", "hack", "package", "changelog")
+    return int(run("dpkg-parsechangelog", "-l", changelog, "-S", "Timestamp").strip())
 
 
 class Install(unittest.TestCase):
@@ -146,6 +175,18 @@ class DebianPackage(PackageCase):
         self.assertTrue(any(p.startswith(f"License: {licence}\n ") for p in paragraphs),
                         f"the text of {licence}")
 
+    def test_cmake_install_installs_the_packaged_program_stripped(self):
+        installed = tempfile.mkdtemp(prefix="orvane-install.")
+        self.addCleanup(shutil.rmtree, installed, True)
+        run("cmake", "--install", build_dir(), env=dict(os.environ, DESTDIR=installed))
+        program = os.path.join(installed, PROGRAM)
+        with open(program, "rb") as a, open(self.shipped(PROGRAM), "rb") as b:
+            self.assertEqual(a.read(), b.read(), "the installed program is the packaged one")
+        unneeded = {".symtab", ".comment", ".note"} | {n for n in sections(program)
+                                                     if n.startswith(".debug")}
+        self.assertEqual(sections(program) & unneeded, set(), "stripped as the package strips")
+        print(f"    installed program: {os.path.getsize(program)} bytes", flush=True)
+
     def test_the_changelog_names_the_packages_version_and_maintainer(self):
         changelog = os.path.join(self.folder, "changelog")
         with gzip.open(self.shipped(CHANGELOG), "rb") as packed, open(changelog, "wb") as plain:
@@ -154,3 +195,53 @@ class DebianPackage(PackageCase):
                             ("Maintainer", "Maintainer")]:
             latest = run("dpkg-parsechangelog", "-l", changelog, "-S", name).strip()
             self.assertEqual(latest, self.field(field), name)
+
+
+class ReproduciblePackage(unittest.TestCase):
+    """The same sources built twice, in two build folders of their own one after the other, give
+    the same package byte for byte, every time in it the changelog's latest entry's."""
+
+    def build_package(self, folder):
+        build = os.path.join(folder, "build")
+        env = dict(os.environ)
+        env.pop("SOURCE_DATE_EPOCH", None)  # the package's own time, not one given from outside
+        # Only what the package holds is built: its install needs nothing else.
+        run("cmake", "--preset", "native", "-B", build, "-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON",
+            cwd=REPO_ROOT, env=env)
+        run("cmake", "--build", build, "-j8", "--target", "orvane", "orvane_man", env=env)
+        run("cpack", "-G", "DEB", "-B", os.path.join(folder, "package"), cwd=build, env=env)
+        packages = [n for n in os.listdir(os.path.join(folder, "package")) if n.endswith(".deb")]
+        self.assertEqual(len(packages), 1, packages)
+        return os.path.join(folder, "package", packages[0])
+
+    def test_two_builds_give_the_same_package(self):
+        packages = []
+        for build in range(2):
+            folder = tempfile.mkdtemp(prefix=f"orvane-build{build}.")
+            self.addCleanup(shutil.rmtree, folder, True)
+            packages.append(self.build_package(folder))
+        digests = []
+        for package in packages:
+            with open(package, "rb") as f:
+                digests.append(hashlib.sha256(f.read()).hexdigest())
+            print(f"    {os.path.getsize(package)} bytes, sha256 {digests[-1]}", flush=True)
+        self.assertEqual(digests[0], digests[1], "two builds, two packages")
+
+        # Every time in it, of the archive's members and of every file and folder in them.
+        when = changelog_time()
+        members = ar_members(packages[0])
+        self.assertEqual([name for name, _ in members],
+                         ["debian-binary", "control.tar.gz", "data.tar.gz"])
+        self.assertEqual({name: t for name, t in members if t != when}, {}, "the members' times")
+        unpacked = tempfile.mkdtemp(prefix="orvane-members.")
+        self.addCleanup(shutil.rmtree, unpacked, True)
+        run("ar", "x", os.path.abspath(packages[0]), cwd=unpacked)
+        times = {}
+        for member in ("control.tar.gz", "data.tar.gz"):
+            with open(os.path.join(unpacked, member), "rb") as f:
+                header = f.read(8)
+            self.assertEqual(int.from_bytes(header[4:8], "little"), 0, f"{member}: gzip time")
+            with tarfile.open(os.path.join(unpacked, member)) as archive:
+                times.update({f"{member}:{m.name}": m.mtime for m in archive.getmembers()})
+        wrong = {name: t for name, t in times.items() if t != when}
+        self.assertEqual(wrong, {}, f"times other than the changelog's {when}")

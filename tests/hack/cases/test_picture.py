@@ -125,3 +125,47 @@ class Picture(HackCase):
         x.destroy_window(cover)
         frame = self.display.grab()
         self.assertEqual(frame.count((0, 0, 0)), black, "after a redraw")
+
+
+# xscreensaver-getimage as it reads the desktop under the window it was given, slowly: it unmaps
+# the window (the last but one argument) and reads on; asked to end (SIGTERM), it maps the window
+# again first, as a helper that tidies up does. Killed outright, it would leave it unmapped.
+SLOW_GETIMAGE = """#!/bin/sh
+for arg; do window=$pixmap; pixmap=$arg; done
+sleep 60 >/dev/null & reading=$!
+trap 'kill $reading; xdotool windowmap --sync "$window"; exit 1' TERM
+xdotool windowunmap --sync "$window"
+wait
+"""
+
+
+class StoppedWhileThePictureIsRead(HackCase):
+    """A SIGTERM while xscreensaver-getimage has the daemon's window unmapped: orvane asks the
+    helper to end and waits for it a moment, so the window is mapped again once orvane is gone,
+    as decayscreen leaves it."""
+
+    def slow_getimage(self):
+        folder = tempfile.mkdtemp(prefix="orvane-getimage.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "xscreensaver-getimage")
+        with open(path, "w") as f:
+            f.write(SLOW_GETIMAGE)
+        os.chmod(path, stat.S_IRWXU)
+        return folder
+
+    def test_the_window_is_mapped_again_after_a_stop(self):
+        x = self.display.x
+        path = f"{self.slow_getimage()}:{PLAIN_PATH}"
+        for attempt in range(4):
+            with self.subTest(attempt=attempt):
+                window = self.window(MAGENTA)
+                process = self.start("--root", path=path, env={"XSCREENSAVER_WINDOW": hex(window)})
+                self.assertTrue(wait_for(lambda: not x.window_info(window).mapped, 30),
+                                "getimage never unmapped the window")
+                code, seconds = process.terminate()
+                print(f"    attempt {attempt}: SIGTERM to exit {seconds * 1000:.0f} ms",
+                      flush=True)
+                self.assertEndsCleanly(process, code, "SIGTERM while the picture is read")
+                self.assertTrue(x.window_info(window).mapped,
+                                "the window was left unmapped once orvane had gone")
+                x.destroy_window(window)

@@ -38,20 +38,21 @@ TEST(ScreenPixels, FailsForATooWideScreenOrNoPixelSize) {
   EXPECT_THROW(ScreenPixels(1e12f, 15.0f), StepFailed);      // not even a Long
 }
 
-// What the system reports, as GetSystemMetrics gives it: the virtual screen's corner and size and
-// the primary monitor's size.
+// What the system reports, as GetSystemMetrics gives it: the virtual screen's corner and size, the
+// primary monitor's size and the number of monitors.
 struct Report {
-  int x, y, width, height, primaryWidth, primaryHeight;
+  int x, y, width, height, primaryWidth, primaryHeight, monitors;
 };
 
-PixelArea ScreenReported(const Report& r) {
+ScreenReport Reported(const Report& r) {
   testing::FakePlatform fake;
   const std::map<int, int> metrics{{kSmXVirtualScreen, r.x},      {kSmYVirtualScreen, r.y},
                                    {kSmCxVirtualScreen, r.width}, {kSmCyVirtualScreen, r.height},
-                                   {kSmCxScreen, r.primaryWidth}, {kSmCyScreen, r.primaryHeight}};
+                                   {kSmCxScreen, r.primaryWidth}, {kSmCyScreen, r.primaryHeight},
+                                   {kSmCMonitors, r.monitors}};
   fake.systemMetrics = [&](int index) { return metrics.at(index); };
   ScopedPlatform use(fake);
-  return ScreenToCover();
+  return ReadScreen();
 }
 
 TEST(ScreenToCover, EveryMonitorOrThePrimaryAndNothingWhenTheSystemReportsNone) {
@@ -62,22 +63,49 @@ TEST(ScreenToCover, EveryMonitorOrThePrimaryAndNothingWhenTheSystemReportsNone) 
     bool nothing;
   };
   const Case cases[] = {
-      {"one monitor", {0, 0, 1024, 768, 1024, 768}, {0, 0, 1024, 768}, false},
-      {"a second on the left", {-800, 0, 1824, 768, 1024, 768}, {-800, 0, 1824, 768}, false},
-      {"no virtual screen (95, NT 4)", {0, 0, 0, 0, 800, 600}, {0, 0, 800, 600}, false},
-      {"a screen of one pixel", {0, 0, 1, 1, 1, 1}, {0, 0, 1, 1}, false},
-      {"an empty screen", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, true},
-      {"no height", {0, 0, 0, 0, 1024, 0}, {0, 0, 1024, 0}, true},
-      {"no width", {0, 0, 0, 0, 0, 768}, {0, 0, 0, 768}, true},
+      {"one monitor", {0, 0, 1024, 768, 1024, 768, 1}, {0, 0, 1024, 768}, false},
+      {"a second on the left", {-800, 0, 1824, 768, 1024, 768, 2}, {-800, 0, 1824, 768}, false},
+      {"no virtual screen (95, NT 4)", {0, 0, 0, 0, 800, 600, 0}, {0, 0, 800, 600}, false},
+      {"a screen of one pixel", {0, 0, 1, 1, 1, 1, 1}, {0, 0, 1, 1}, false},
+      {"an empty screen", {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, true},
+      {"no height", {0, 0, 0, 0, 1024, 0, 0}, {0, 0, 1024, 0}, true},
+      {"no width", {0, 0, 0, 0, 0, 768, 0}, {0, 0, 0, 768}, true},
+      // Every output off: no monitor, a primary of 0 x 0 and a 1 x 1 virtual screen far off.
+      {"every output off", {-21846, 30000, 1, 1, 0, 0, 0}, {-21846, 30000, 1, 1}, true},
+      {"no monitor counted", {0, 0, 1024, 768, 1024, 768, 0}, {0, 0, 1024, 768}, true},
+      {"a primary of 0 x 0", {0, 0, 1024, 768, 0, 0, 1}, {0, 0, 1024, 768}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PixelArea covered = ScreenReported(c.report);
+    const ScreenReport report = Reported(c.report);
+    const PixelArea covered = ScreenToCover(report);
     EXPECT_EQ(covered.left, c.covered.left);
     EXPECT_EQ(covered.top, c.covered.top);
     EXPECT_EQ(covered.width, c.covered.width);
     EXPECT_EQ(covered.height, c.covered.height);
-    EXPECT_EQ(NothingToCover(covered), c.nothing);
+    EXPECT_EQ(NothingToCover(report), c.nothing);
+  }
+}
+
+TEST(ScreenChanged, AnyOtherSizeOrPlaceOrNothingLeftToCover) {
+  const PixelArea covered{0, 0, 1824, 768};  // two monitors side by side
+  struct Case {
+    const char* name;
+    Report now;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the same two monitors", {0, 0, 1824, 768, 1024, 768, 2}, false},
+      {"another resolution", {0, 0, 1280, 1024, 1280, 1024, 1}, true},
+      {"a monitor removed", {0, 0, 1024, 768, 1024, 768, 1}, true},
+      {"a monitor added", {0, 0, 2848, 768, 1024, 768, 3}, true},
+      {"the second one moved left", {-800, 0, 1824, 768, 1024, 768, 2}, true},
+      {"a taller second one", {0, 0, 1824, 1024, 1024, 768, 2}, true},
+      {"every output off", {0, 0, 1, 1, 0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScreenChanged(covered, Reported(c.now)), c.changed);
   }
 }
 

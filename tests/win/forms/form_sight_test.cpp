@@ -1,6 +1,6 @@
 // A form hears of being put out of sight by others: hidden or minimised, it is told once, from the
 // message queue after the hiding call has returned; its own showing and unloading tell it
-// nothing.
+// nothing. And of another program taking activation, however the system tells it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,9 +15,11 @@ class WatchedForm final : public Form {
  public:
   WatchedForm() : Form(testing::PlainForm(L"sight test", 100, 100)) {}
   int hidden = 0;
+  int lost = 0;  // activations lost to another program
 
  protected:
   void OnHidden() override { ++hidden; }
+  void OnForegroundLost() override { ++lost; }
 };
 
 void PumpAWhile() {
@@ -50,6 +52,34 @@ TEST(FormSight, HiddenOrMinimisedByOthersItIsToldOnceFromTheQueue) {
   form.Unload();
   PumpAWhile();
   EXPECT_EQ(form.hidden, told) << "its own unload";
+}
+
+// A lost activation is told by WM_ACTIVATE's WA_INACTIVE alone too, not only by WM_ACTIVATEAPP
+// (which a change of window within the same input does not send), from the queue and only while
+// the foreground is another thread's.
+TEST(FormSight, ALostActivationIsToldByWmActivateAloneToo) {
+  WatchedForm form;
+  form.Show();
+  form.Activate();
+  PumpAWhile();
+  ASSERT_EQ(form.lost, 0);
+  HWND elsewhere = GetDesktopWindow();  // another process's window
+  SetForegroundWindow(elsewhere);
+  PumpAWhile();
+  const int told = form.lost;
+  EXPECT_GE(told, 1);
+  SendMessageW(form.hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(elsewhere));
+  EXPECT_EQ(form.lost, told) << "told inside the message";
+  PumpAWhile();
+  EXPECT_EQ(form.lost, told + 1);
+
+  // Its own window in front again: a WA_INACTIVE for a window of its own thread tells nothing.
+  form.Activate();
+  PumpAWhile();
+  SendMessageW(form.hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+  PumpAWhile();
+  EXPECT_EQ(form.lost, told + 1);
+  form.Unload();
 }
 
 }  // namespace

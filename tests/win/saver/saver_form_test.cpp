@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -128,6 +129,16 @@ class SaverForm : public ::testing::Test {
     return [this](int most) { return PassesEnd(most); };
   }
 
+  // Runs passes for about the time given, as the storm does (the saver's watch ticks meanwhile),
+  // until one ends the process; true if one did.
+  bool PassesEndWithin(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    do {
+      if (PassesEnd(10)) return true;
+    } while (GetTickCount() - start < milliseconds);
+    return false;
+  }
+
   // Runs passes until one ends the process, at most the number given; true if one did.
   bool PassesEnd(int most) {
     try {
@@ -161,6 +172,8 @@ TEST_F(SaverForm, CoversTheScreenBorderlessOutOfTheTaskbar) {
   EXPECT_NE(style & WS_POPUP, 0);
   EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_SYSMENU), 0);
   EXPECT_EQ(GetWindowLongW(s.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  // Above every window that is not topmost itself, as the system's own savers are.
+  EXPECT_NE(GetWindowLongW(s.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   EXPECT_NE(GetWindow(s.hwnd(), GW_OWNER), nullptr);  // an owned window has no taskbar button
   EXPECT_TRUE(IsWindowVisible(s.hwnd()));
 
@@ -498,6 +511,27 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
   }
 }
 
+// The screen as GetSystemMetrics reports it: the primary monitor's size, the virtual screen and
+// the number of monitors.
+struct ReportedScreen {
+  int width, height;
+  int virtualLeft, virtualTop, virtualWidth, virtualHeight, monitors;
+};
+
+std::function<int(int)> Reporting(ReportedScreen r) {
+  const std::map<int, int> metrics{{SM_CXSCREEN, r.width},
+                                   {SM_CYSCREEN, r.height},
+                                   {SM_XVIRTUALSCREEN, r.virtualLeft},
+                                   {SM_YVIRTUALSCREEN, r.virtualTop},
+                                   {SM_CXVIRTUALSCREEN, r.virtualWidth},
+                                   {SM_CYVIRTUALSCREEN, r.virtualHeight},
+                                   {SM_CMONITORS, r.monitors}};
+  return [metrics](int index) {
+    const auto found = metrics.find(index);
+    return found != metrics.end() ? found->second : 0;
+  };
+}
+
 // A screen that the system reports empty leaves nothing to cover: the saver ends at once, as
 // leaving it ends it (no password, nothing having been shown), before it takes a snapshot or
 // shows a window. Neither Wine nor Xvfb can be made to report such a screen: the report is
@@ -505,16 +539,19 @@ TEST_F(SaverForm, TheWindowGoesOnlyWithTheProcess) {
 TEST_F(SaverForm, OnAScreenReportedEmptyItEndsAtOnceUnseen) {
   struct Case {
     const char* name;
-    int width, height;  // of the virtual screen and of the primary monitor alike
+    ReportedScreen screen;
   };
-  for (const Case c : {Case{"0 x 0", 0, 0}, Case{"1024 x 0", 1024, 0}, Case{"0 x 768", 0, 768}}) {
+  const Case cases[] = {
+      {"0 x 0", {0, 0, 0, 0, 0, 0, 0}},
+      {"1024 x 0", {1024, 0, 0, 0, 1024, 0, 0}},
+      {"0 x 768", {0, 768, 0, 0, 0, 768, 0}},
+      // Every output off: no monitor, a primary of 0 x 0 and a 1 x 1 virtual screen far off.
+      {"every output off", {0, 0, -21846, 30000, 1, 1, 0}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform_.nineX = true;  // no password is asked all the same
-    platform_.reportedMetrics = [c](int index) {
-      if (index == SM_CXSCREEN || index == SM_CXVIRTUALSCREEN) return c.width;
-      if (index == SM_CYSCREEN || index == SM_CYVIRTUALSCREEN) return c.height;
-      return 0;
-    };
+    platform_.reportedMetrics = Reporting(c.screen);
     bool ended = false;
     try {
       LoadInSaverMode();
@@ -533,6 +570,131 @@ TEST_F(SaverForm, OnAScreenReportedEmptyItEndsAtOnceUnseen) {
     EXPECT_FALSE(saver_->loaded());
     EXPECT_EQ(FindWindowW(nullptr, L"Orvane_main"), nullptr);
   }
+}
+
+// A window of another program to make the saver a child of; here the test's own, on the same
+// thread (Wine draws no other process's child): what the saver sees is the same.
+HWND ShowHost() {
+  HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_CLIPCHILDREN, 100, 100, 400, 300,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(host, SW_SHOWNOACTIVATE);
+  return host;
+}
+
+// Made a child of another window (SetParent), the storm would run on clipped inside it, where no
+// title check finds it: a saver that is no longer a top-level window ends as a key would end it.
+TEST_F(SaverForm, MadeAChildOfAnotherWindowItEnds) {
+  testing::TestSaver& s = StartInSaverMode();
+  HWND hwnd = s.hwnd();
+  HWND host = ShowHost();
+  SetParent(hwnd, host);
+  ASSERT_EQ(GetAncestor(hwnd, GA_PARENT), host);
+  EXPECT_TRUE(PassesEnd(20));
+  ExpectLeftWithoutAPassword(hwnd);
+  DestroyWindow(host);
+}
+
+// On the 95/98/Me family the password is asked over the saver made a top-level window again, in
+// sight; refused, the storm goes on there, in front and out of the taskbar as before.
+TEST_F(SaverForm, OnTheNineXFamilyMadeAChildItAsksAtTheTopLevelAndARefusalKeepsItThere) {
+  RefusePasswordsOnNineX();
+  testing::TestSaver& s = StartInSaverMode();
+  HWND hwnd = s.hwnd();
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  HWND host = ShowHost();
+  bool topLevelWhileAsked = false;
+  platform_.whilePasswordAsked = [&] {
+    topLevelWhileAsked = GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow() &&
+                         IsWindowVisible(hwnd) && !IsIconic(hwnd);
+  };
+  SetParent(hwnd, host);
+  EXPECT_FALSE(PassesEnd(20));
+  platform_.whilePasswordAsked = [] {};
+  EXPECT_TRUE(topLevelWhileAsked);
+  EXPECT_EQ(GetAncestor(hwnd, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetWindow(hwnd, GW_OWNER), owner);
+  EXPECT_EQ(GetForegroundWindow(), hwnd);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right - r.left, s.storm().ScreenW);
+  EXPECT_EQ(r.bottom - r.top, s.storm().ScreenH);
+  ExpectRefusedAndGoingOn(hwnd);
+  DestroyWindow(host);
+}
+
+// One monitor of the size given, or two side by side.
+std::function<int(int)> Monitors(int width, int height, int secondWidth = 0) {
+  return Reporting({width, height, 0, 0, width + secondWidth, height, secondWidth > 0 ? 2 : 1});
+}
+
+// A screen that changes under the storm (another resolution, a monitor added or gone) would leave
+// the desktop in view where the saver does not reach: the saver ends, told by WM_DISPLAYCHANGE or,
+// where the system tells nothing (Wine on an X server that changes), by its own look a few times
+// a second. The same screen reported again changes nothing.
+TEST_F(SaverForm, ItEndsWhenTheScreenChanges) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    std::function<int(int)> now;
+    bool told;  // WM_DISPLAYCHANGE sent
+  };
+  const Case cases[] = {
+      {"another resolution, told", Monitors(800, 600), true},
+      {"another resolution, not told", Monitors(800, 600), false},
+      {"a monitor added, not told", Monitors(width, height, 800), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_.reportedMetrics = Monitors(width, height);
+    testing::TestSaver& s = StartInSaverMode();
+    HWND hwnd = s.hwnd();
+    if (c.told) {
+      // Told of a change that left the screen as it was: the storm goes on.
+      SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+      EXPECT_FALSE(PassesEndWithin(300));
+    } else {
+      EXPECT_FALSE(PassesEndWithin(300)) << "the same screen, looked at again";
+    }
+    platform_.reportedMetrics = c.now;
+    if (c.told) {
+      bool ended = false;
+      try {
+        SendMessageW(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+        forms::RethrowPostponed();
+      } catch (const ProcessExited&) {
+        ended = true;
+      }
+      EXPECT_TRUE(ended) << "at once";
+    } else {
+      EXPECT_TRUE(PassesEndWithin(2000));
+    }
+    ExpectLeftWithoutAPassword(hwnd);
+  }
+}
+
+// On the 95/98/Me family the password is asked over the screen as it is now, the saver's window
+// covering it all; refused, the storm goes on there and the same screen asks nothing more.
+TEST_F(SaverForm, OnTheNineXFamilyAChangedScreenAsksOverTheNewOneAndOnce) {
+  RefusePasswordsOnNineX();
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  platform_.reportedMetrics = Monitors(width - 200, height);
+  testing::TestSaver& s = StartInSaverMode();
+  HWND hwnd = s.hwnd();
+  RECT whileAsked{};
+  platform_.whilePasswordAsked = [&] { GetWindowRect(hwnd, &whileAsked); };
+  platform_.reportedMetrics = Monitors(width - 200, height, 200);  // a monitor added
+  EXPECT_FALSE(PassesEndWithin(2000));
+  platform_.whilePasswordAsked = [] {};
+  EXPECT_EQ(whileAsked.left, 0);
+  EXPECT_EQ(whileAsked.top, 0);
+  EXPECT_EQ(whileAsked.right, width);
+  EXPECT_EQ(whileAsked.bottom, height);
+  ExpectRefusedAndGoingOn(hwnd);
+  platform_.calls.clear();
+  EXPECT_FALSE(PassesEndWithin(300));
+  EXPECT_TRUE(platform_.CallsTo("VerifyScreenSavePwd").empty()) << "asked once for one change";
 }
 
 // Main with an empty command line: the real load handler and the storm's own loop, ended by a

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "hack/process/helper_process.h"
 #include "hack/process/stop_signal.h"
@@ -72,6 +78,43 @@ void HelperEndedByStop() {
   std::exit(outcome == HelperOutcome::Stopped && waited < 30 ? 0 : 1);
 }
 
+// A helper that puts things back when asked to end (SIGTERM), as xscreensaver-getimage maps its
+// window again, and writes down that it did; its sleep goes with it.
+std::vector<std::string> TidyHelper(const std::string& note) {
+  return {"sh", "-c",
+          "sleep 60 & child=$!; trap 'kill $child; echo tidied > " + note + "; exit 1' TERM; wait"};
+}
+
+std::string ReadNote(const std::string& note) {
+  std::ifstream in(note);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// A stop asks the helper to end and waits for it to have put things back; one that does not end
+// when asked is killed after a moment.
+void HelperAskedToEndByStop(bool tidies) {
+  StopSignal::Install();
+  char folder[] = "/tmp/orvane-helper.XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::exit(2);
+  const std::string note = std::string(folder) + "/note";
+  std::thread sender = SendLater(SIGTERM, 1000);  // the helper has set its trap by then
+  const auto start = Clock::now();
+  const HelperOutcome outcome =
+      RunHelper(tidies ? TidyHelper(note)
+                       : std::vector<std::string>{"sh", "-c", "trap '' TERM; exec sleep 60"},
+                60'000'000);
+  const double waited = SecondsSince(start);
+  sender.join();
+  const bool told = ReadNote(note) == "tidied";
+  std::remove(note.c_str());
+  rmdir(folder);
+  // One that ignores the request is given its moment, a second, before it is killed.
+  const bool inTime = waited < 30 && (tidies || waited >= 1.0 + 1.0);
+  std::exit(outcome == HelperOutcome::Stopped && told == tidies && inTime ? 0 : 1);
+}
+
 TEST(StopSignalDeathTest, SigtermEndsAWaitAtOnceAndStaysRequested) {
   EXPECT_EXIT(WaitEndedBySigterm(), ::testing::ExitedWithCode(0), "");
 }
@@ -115,6 +158,25 @@ TEST(HelperProcess, TheTimeLimitEndsAHangingHelper) {
 
 TEST(HelperProcessDeathTest, AStopEndsTheHelperAndTheWait) {
   EXPECT_EXIT(HelperEndedByStop(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HelperProcessDeathTest, AStopAsksTheHelperToEndAndWaitsForItToPutThingsBack) {
+  EXPECT_EXIT(HelperAskedToEndByStop(true), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HelperProcessDeathTest, AHelperThatDoesNotEndWhenAskedIsKilledAfterAMoment) {
+  EXPECT_EXIT(HelperAskedToEndByStop(false), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HelperProcess, TheTimeLimitAsksTheHelperToEndToo) {
+  StopSignal::Install();
+  char folder[] = "/tmp/orvane-helper.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string note = std::string(folder) + "/note";
+  EXPECT_EQ(RunHelper(TidyHelper(note), 1'000'000), HelperOutcome::Failed);
+  EXPECT_EQ(ReadNote(note), "tidied");
+  std::remove(note.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
