@@ -7,6 +7,8 @@ server or the page in WebAssembly memory, and the same as the storm worked out b
         orvane's frames (tests/proof/hack_frames.cpp) on a private Xvfb
     check_frames.py saver --writer PROGRAM --out FOLDER
         the saver's (tests/proof/saver_frames.cpp) under Wine, on a private display and prefix
+    check_frames.py page --site FOLDER [--browser firefox] --out FOLDER
+        the page's, its module driven in the page in headless Chromium or Firefox
     check_frames.py compare FOLDER...
         the frames those runs left (each FOLDER an --out), with each other and with the model
 
@@ -17,6 +19,7 @@ runs left. A frame that differs is saved beside its model frame, with where they
 """
 
 import argparse
+import base64
 import functools
 import os
 import shutil
@@ -26,7 +29,10 @@ import tempfile
 from array import array
 
 from e2e.session import Session
+from harness.browsers import open_browser
 from harness.frames import Frame
+from harness.server import PageServer
+from harness.waiting import wait_for
 from harness.xvfb import Xvfb
 from proof import storm_model
 
@@ -120,9 +126,10 @@ def _spans(values):
     return text + (", ..." if len(spans) > 6 else "")
 
 
-def held_to_model(front_end, frames, out):
+def held_to_model(front_end, frames, out, quiet=False):
     """Compares a front end's frames of each start ({start name: {passes: Frame}}) with the
-    model's; prints each comparison and returns the number that differ."""
+    model's; prints each comparison (quiet: each that differs) and returns the number that
+    differ."""
     failures = 0
     for name, seen in frames.items():
         wanted = model_frames(STARTS[name], seen.keys())
@@ -132,8 +139,9 @@ def held_to_model(front_end, frames, out):
             # A frame equal to the untouched picture would prove nothing of the copies.
             untouched = n != SWEEP_END and seen[n] == picture()
             ok = not differs and not untouched
-            print(f"{front_end} {name} after {n} passes ({what}): "
-                  + ("same as the model" if ok else differs or "the picture untouched"))
+            if not ok or not quiet:
+                print(f"{front_end} {name} after {n} passes ({what}): "
+                      + ("same as the model" if ok else differs or "the picture untouched"))
             if not ok:
                 failures += 1
                 folder = os.path.join(out, front_end, name)
@@ -212,6 +220,75 @@ def saver(args):
                               path_for=lambda p: "Z:" + p.replace("/", "\\"))
 
 
+# The page's frames, driven through the module the page loads, in the page: Master filled with
+# the picture, the storm started with the browser's clock at the start's time of day (from which
+# the module seeds its generator), then animation frames 60 a second, each frame's end read
+# from the module's memory once the passes run reach a count.
+PAGE_FRAMES = """
+const [width, height, picture, [hour, minute, second, millisecond], counts] = arguments;
+const master = _orvane_picture(width, height);
+const bytes = Uint8Array.from(atob(picture), (c) => c.charCodeAt(0));
+new Uint8Array(wasmMemory.buffer, master, bytes.length).set(bytes);
+const start = new Date();
+start.setHours(hour, minute, second, millisecond);
+const clock = Date.now;
+Date.now = () => start.getTime();
+let display;
+try {
+  display = _orvane_start();
+} finally {
+  Date.now = clock;
+}
+const frames = {};
+let passes = 0, now = 1000, frame = 0;
+for (const count of counts) {
+  while (passes < count && frame++ < 100000) passes += _orvane_frame(now += 1000 / 60);
+  const shown = new Uint8Array(wasmMemory.buffer, display, bytes.length);
+  let text = "";
+  for (let i = 0; i < shown.length; i += 0x8000) {
+    text += String.fromCharCode.apply(null, shown.subarray(i, i + 0x8000));
+  }
+  frames[passes] = btoa(text);
+}
+_orvane_stop();
+return frames;
+"""
+
+
+def page(args):
+    rgba = bytearray(WIDTH * HEIGHT * 4)
+    rgb = picture().rgb_bytes()
+    rgba[0::4], rgba[1::4], rgba[2::4] = rgb[0::3], rgb[1::3], rgb[2::3]
+    rgba[3::4] = b"\xff" * (WIDTH * HEIGHT)
+    server = PageServer(args.site)
+    try:
+        browser = open_browser(args.browser)
+        try:
+            frames = {}
+            for name, start in STARTS.items():
+                # A page of its own for each start: its generator as fresh as a new program's.
+                browser.open(server.root + "index.html")
+                if not wait_for(lambda: browser.js("return typeof _orvane_frame === 'function'"),
+                                30):
+                    raise SystemExit(f"{args.browser}: the page's module never ran")
+                read = browser.js(PAGE_FRAMES, WIDTH, HEIGHT, base64.b64encode(rgba).decode(),
+                                  list(start), sorted(CHECKPOINTS))
+                frames[name] = {int(n): Frame.from_rgb(WIDTH, HEIGHT,
+                                                       _rgb_of_rgba(base64.b64decode(data)))
+                                for n, data in read.items()}
+            return frames
+        finally:
+            browser.close()
+    finally:
+        server.close()
+
+
+def _rgb_of_rgba(data):
+    rgb = bytearray(len(data) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = data[0::4], data[1::4], data[2::4]
+    return bytes(rgb)
+
+
 def compare(args):
     failures = 0
     runs = {}
@@ -224,9 +301,9 @@ def compare(args):
     if len(runs) < 2:
         print(f"compare: frames of {len(runs)} front end(s) found; nothing to compare")
         return 1
-    print("front ends: " + ", ".join(sorted(runs)))
     names = sorted(runs)
     first = names[0]
+    compared = 0
     for other in names[1:]:
         for name in STARTS:
             common = sorted(set(runs[first].get(name, {})) & set(runs[other].get(name, {})))
@@ -235,11 +312,15 @@ def compare(args):
                 failures += 1
             for n in common:
                 differs = difference(runs[other][name][n], runs[first][name][n])
-                print(f"{other} against {first}, {name} after {n} passes: "
-                      + (differs or "the same"))
+                compared += 1
+                if differs or not args.quiet:
+                    print(f"{other} against {first}, {name} after {n} passes: "
+                          + (differs or "the same"))
                 failures += 1 if differs else 0
     for front_end in names:
-        failures += held_to_model(front_end, runs[front_end], args.out)
+        failures += held_to_model(front_end, runs[front_end], args.out, args.quiet)
+    print(f"{', '.join(names)}: {compared} frames compared with {first}'s and all with the "
+          f"model's: " + (f"{failures} differ" if failures else "all the same"))
     return 1 if failures else 0
 
 
@@ -251,18 +332,24 @@ def main():
         c = commands.add_parser(name)
         c.add_argument("--out", required=True, help="where its frames are left for compare")
         c.add_argument("--writer", nargs="+", required=True, help="the writer's command")
+    c = commands.add_parser("page")
+    c.add_argument("--out", required=True, help="where its frames are left for compare")
+    c.add_argument("--site", required=True, help="the page's installed folder")
+    c.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     c = commands.add_parser("compare")
     c.add_argument("folders", nargs="+")
     c.add_argument("--out", default=tempfile.gettempdir(), help="where differing frames go")
+    c.add_argument("--quiet", action="store_true", help="only what differs, and the sum")
     args = p.parse_args()
     check_starts()
     if args.front_end == "compare":
         return compare(args)
+    front_end = f"page-{args.browser}" if args.front_end == "page" else args.front_end
     # No frames of an earlier run stay to be compared should this one fail.
-    shutil.rmtree(os.path.join(args.out, args.front_end), ignore_errors=True)
-    frames = {"hack": hack, "saver": saver}[args.front_end](args)
-    save_frames(args.front_end, frames, args.out)
-    return 1 if held_to_model(args.front_end, frames, args.out) else 0
+    shutil.rmtree(os.path.join(args.out, front_end), ignore_errors=True)
+    frames = {"hack": hack, "saver": saver, "page": page}[args.front_end](args)
+    save_frames(front_end, frames, args.out)
+    return 1 if held_to_model(front_end, frames, args.out) else 0
 
 
 if __name__ == "__main__":
