@@ -38,6 +38,9 @@ test: deps
 	  fi; \
 	  ctest --preset $$p || failed="$$failed $$p"; \
 	done; \
+	echo "== the same storm from every front end (tests/proof/check_frames.py compare)"; \
+	PYTHONPATH=tests python3 tests/proof/check_frames.py compare --quiet build/native/proof \
+	  build/win64/proof build/win32/proof build/web/proof || failed="$$failed proof"; \
 	for scr in build/win64/Orvane.scr build/win32/Orvane.scr; do \
 	  [ -f $$scr ] && echo "$$scr: $$(stat -c %s $$scr) bytes"; \
 	done; \

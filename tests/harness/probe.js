@@ -14,6 +14,7 @@
     visibility: [],    // [state, time] at every change of the page's visibility
     choosers: 0,       // file choosers the page opened
     failedImages: [],  // the addresses of pictures that did not load, as their errors came
+    fetched: [],       // the addresses the page fetched or loaded pictures from, as it asked
     // While hold is true the page's animation frames wait, so that the screen keeps what it
     // shows for a screenshot. The cases set it before the page loads through localStorage,
     // and holdWhenClean holds at the first frame equal to the reference after one that was not.
@@ -129,6 +130,28 @@
           probe.failedImages.push(this.src);
         }
       });
+    },
+  });
+
+  function asked(address) {
+    try {
+      probe.fetched.push(new URL(address, location.href).href);
+    } catch {
+      probe.fetched.push(address);
+    }
+  }
+  const fetch = window.fetch.bind(window);
+  window.fetch = (resource, ...rest) => {
+    asked(resource instanceof Request ? resource.url : String(resource));
+    return fetch(resource, ...rest);
+  };
+  const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
+  Object.defineProperty(HTMLImageElement.prototype, "src", {
+    configurable: true,
+    get() { return src.get.call(this); },
+    set(address) {
+      asked(String(address));
+      src.set.call(this, address);
     },
   });
 

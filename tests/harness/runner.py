@@ -2,6 +2,7 @@
 the command line or found in their package, run one by one with their names, and the exit
 code."""
 
+import argparse
 import importlib
 import os
 import sys
@@ -36,3 +37,11 @@ def run(tests, **options):
     options.setdefault("stream", sys.stdout)
     result = unittest.TextTestRunner(verbosity=2, **options).run(unittest.TestSuite(tests))
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+
+
+def main_of_cases(description):
+    """The main of a script of cases: --help answers with its description (its docstring),
+    anything else goes to unittest's own main, which runs its cases verbosely."""
+    parser = argparse.ArgumentParser(description=description)
+    _, rest = parser.parse_known_args()
+    unittest.main(module="__main__", argv=[sys.argv[0], "-v", *rest])

@@ -1,5 +1,6 @@
 """A small HTTP server on 127.0.0.1 (a free port) for one case class: the built page folder as
-it is, and the cases' own files under /test/."""
+it is, and the cases' own files under /test/, each answered at once or held until the case lets
+it go (a slow load)."""
 
 import functools
 import http.server
@@ -9,8 +10,9 @@ import threading
 
 class PageServer:
     def __init__(self, page_dir):
-        self.files = {}  # /test/NAME -> (content type, bytes)
-        files = self.files
+        self.files = {}  # /test/NAME -> (content type, bytes, headers)
+        self.held = {}   # /test/NAME -> (asked, answered, let go): threading.Events
+        files, held = self.files, self.held
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -21,6 +23,10 @@ class PageServer:
                 path = self.path.split("?", 1)[0]
                 if path in files:
                     kind, body, headers = files[path]
+                    asked, answered, let_go = held.get(path, (None, None, None))
+                    if asked is not None:
+                        asked.set()
+                        let_go.wait(120)
                     self.send_response(200)
                     for name, value in headers.items():
                         self.send_header(name, value)
@@ -28,6 +34,9 @@ class PageServer:
                     self.send_header("Content-Length", str(len(body)))
                     self.end_headers()
                     self.wfile.write(body)
+                    self.wfile.flush()
+                    if answered is not None:
+                        answered.set()
                     return
                 super().do_GET()
 
@@ -44,6 +53,27 @@ class PageServer:
         self.files["/test/" + name] = (kind, body, headers or {})
         return self.root + "test/" + name
 
+    def put_held(self, name, body, kind="application/octet-stream"):
+        """Like put, but the answer waits until release(): a load as slow as the case wants.
+        Returns the address and a Held (asked, answered: threading.Events; release())."""
+        held = Held()
+        self.held["/test/" + name] = (held.asked, held.answered, held.let_go)
+        return self.put(name, body, kind), held
+
     def close(self):
+        for _, _, let_go in self.held.values():
+            let_go.set()
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class Held:
+    """A held file's state: asked for by the page, its answer let go, the answer sent."""
+
+    def __init__(self):
+        self.asked = threading.Event()
+        self.let_go = threading.Event()
+        self.answered = threading.Event()
+
+    def release(self):
+        self.let_go.set()

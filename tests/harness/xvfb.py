@@ -12,6 +12,8 @@ client is connected. Shell scripts start one through the command line:
         prints ":N PID" once the server is ready; it keeps running
     python3 -m harness.xvfb stop PID
         ends that server and returns once it is gone
+    python3 -m harness.xvfb run [--screen 1024x768x24] PROGRAM [ARG...]
+        runs the program with DISPLAY on a server of its own, ended with it; its exit code
 """
 
 import argparse
@@ -125,10 +127,16 @@ def main():
     start.add_argument("options", nargs=argparse.REMAINDER, help="more options for Xvfb")
     end = commands.add_parser("stop", help="end a server started so")
     end.add_argument("pid", type=int)
+    run = commands.add_parser("run", help="run a program on a server of its own")
+    run.add_argument("--screen", default="1024x768x24", help="WIDTHxHEIGHTxDEPTH")
+    run.add_argument("program", nargs=argparse.REMAINDER, help="the program and its arguments")
     args = p.parse_args()
     if args.command == "stop":
         stop(args.pid)
         return 0
+    if args.command == "run":
+        with Xvfb(args.screen) as xvfb:
+            return subprocess.call(args.program, env=dict(os.environ, DISPLAY=xvfb.display))
     xvfb = Xvfb(args.screen, args.log, args.options)
     print(f"{xvfb.display} {xvfb.pid}", flush=True)
     return 0

@@ -1,6 +1,7 @@
 """What orvane does as XScreenSaver's other hacks do: --fps draws the figures on the window, the
-storm follows a window that changes its size, and the standard X options: --display, -geometry,
-and -visual, -install, -mono and -sync accepted."""
+storm follows a window that changes its size (the picture covering it, its aspect kept), and
+the standard X options: --display, -geometry, and -visual, -install, -mono and -sync
+accepted."""
 
 import os
 import subprocess
@@ -44,45 +45,91 @@ class Fps(HackCase):
         inside = self.display.grab(0, top, right + 1, bottom - top + 1)
         self.assertGreater(inside.count(YELLOW), 50, "yellow figures")
         self.assertGreater(inside.count(BLACK), inside.count(YELLOW), "on black")
+        # The frame rate above the load: two bands of rows with yellow in them, apart.
+        lines = wait_for(lambda: self.text_lines(self.display.grab(0, top, right + 1,
+                                                                   bottom - top + 1)), 10)
+        self.assertEqual(len(lines or []), 2, f"two lines of figures, one above the other: {lines}")
         code, _ = process.terminate()
         self.assertEndsCleanly(process, code, "SIGTERM")
 
 
+    @staticmethod
+    def text_lines(frame):
+        """The bands of rows (first, last) that hold yellow, top to bottom; None for none."""
+        rows = [y for y in range(frame.height)
+                if any(frame.pixel(x, y) == YELLOW for x in range(frame.width))]
+        bands = []
+        for y in rows:
+            if bands and bands[-1][1] == y - 1:
+                bands[-1][1] = y
+            else:
+                bands.append([y, y])
+        return [tuple(b) for b in bands] or None
+
+
 class Resized(HackCase):
-    def test_the_storm_follows_a_window_made_bigger(self):
-        x = self.display.x
-        old_w, old_h = 320, 240
-        process = self.start("--window", "--geometry", f"{old_w}x{old_h}+0+0")
+    """orvane's own window, 320 x 240 over the desktop, made another size: the picture it took,
+    the desktop under the window, covers the new size with its aspect kept and centred, and the
+    storm goes on over all of it."""
+
+    OLD = (320, 240)
+
+    def start_resized(self, size, *options):
+        process = self.start("--window", "--geometry", "%dx%d+0+0" % self.OLD, *options)
         window = wait_for(self.own_window, 30)
         self.assertIsNotNone(window, "no window of its own")
-        self.assertEqual(window.geometry, (0, 0, old_w, old_h))
-        self.wait_until_stormed((0, 0, old_w, old_h))
-        self.xdotool("windowsize", str(window.window), str(x.width), str(x.height))
+        self.assertEqual(window.geometry, (0, 0, *self.OLD))
+        self.xdotool("windowsize", str(window.window), str(size[0]), str(size[1]))
+        return process
 
-        def scaled_place(px, py):
-            """Where the picture, the desktop under the old window, stretched over the new
-            size, shows at (px, py)."""
-            return ((2 * px + 1) * old_w // (2 * x.width), (2 * py + 1) * old_h // (2 * x.height))
+    def scale(self, size):
+        """How much the picture, covering a window of size with its aspect kept, is enlarged:
+        the larger of the two ratios."""
+        return max(size[0] / self.OLD[0], size[1] / self.OLD[1])
 
-        def grid(frame):
-            """(point, where it shows from, where the stretched picture has it) beyond the old
-            size."""
-            for py in range(4, x.height, 12):
-                for px in range(4, x.width, 12):
-                    if px >= old_w or py >= old_h:
-                        yield (px, py), pattern_position(frame.pixel(px, py)), scaled_place(px, py)
+    def cover_place(self, size, px, py):
+        """Where that picture, centred, the part that does not fit cut off evenly on both sides,
+        has what shows at (px, py) of the window."""
+        (old_w, old_h), (new_w, new_h), scale = self.OLD, size, self.scale(size)
+        left, top = (old_w - new_w / scale) / 2, (old_h - new_h / scale) / 2
+        return left + (px + 0.5) / scale, top + (py + 0.5) / scale
 
-        def stretched():
-            points = list(grid(self.display.grab()))
-            near = sum(1 for _, at, want in points
-                       if abs(at[0] - want[0]) <= 3 and abs(at[1] - want[1]) <= 3)
-            return near >= 0.9 * len(points)
+    def grid(self, frame, size):
+        """(point, where it shows from, where the covering picture has it) over the window."""
+        for py in range(4, size[1], 12):
+            for px in range(4, size[0], 12):
+                yield (px, py), pattern_position(frame.pixel(px, py)), self.cover_place(size, px, py)
 
-        self.assertTrue(wait_for(stretched, 30),
-                        "the old picture stretched over the new size, without tiles or seams")
+    def test_the_picture_covers_the_new_size_keeping_its_aspect(self):
+        # At one block a frame and a frame every 0.6 s, the picture is looked at nearly clean:
+        # one block moved at most 7 pixels of the window away.
+        for name, size in [("bigger, the same aspect", (640, 480)), ("wider only", (600, 240)),
+                           ("taller only", (320, 480)), ("smaller, wider", (300, 120))]:
+            with self.subTest(name):
+                process = self.start_resized(size, "--delay", 600_000, "--batch", 1)
+
+                near = 8 / self.scale(size)  # in the picture's pixels
+
+                def covered():
+                    points = list(self.grid(self.display.grab(0, 0, *size), size))
+                    close = sum(1 for _, at, want in points
+                                if abs(at[0] - want[0]) <= near and abs(at[1] - want[1]) <= near)
+                    return close >= 0.9 * len(points)
+
+                self.assertTrue(wait_for(covered, 30), "the picture does not cover the new size "
+                                                       "with its aspect kept, centred")
+                code, _ = process.terminate()
+                self.assertEndsCleanly(process, code, "SIGTERM")
+
+    def test_the_storm_follows_a_window_made_bigger(self):
+        x = self.display.x
+        size = (x.width, x.height)
+        process = self.start_resized(size)
+        old_w, old_h = self.OLD
 
         def stormed():
-            points = list(grid(self.display.grab()))
+            points = [p for p in self.grid(self.display.grab(), size)
+                      if p[0][0] >= old_w or p[0][1] >= old_h]
             # Moved by the storm, but still pixels of the picture.
             moved = [at for _, at, want in points if abs(at[0] - want[0]) > 3 and
                      0 <= at[0] < old_w and 0 <= at[1] < old_h]

@@ -129,6 +129,26 @@ class NoCapture(BuiltIn):
         self.start()
         self.check_built_in_picture()
 
+    def test_a_start_while_a_slow_picture_loads_leaves_one_storm(self):
+        # The address's picture still on its way when the visitor starts the storm of the
+        # built-in picture: arriving later, it starts no second storm beside it, whose frames
+        # would run in the same animation frames as the first one's.
+        slow, held = self.server.put_held("slow.png", self.pattern._png(), "image/png")
+        self.open_page("?picture=" + slow)
+        self.wait_until_ready()
+        self.assertTrue(held.asked.wait(30), "the page never asked for the picture")
+        self.browser.click_element("#go")
+        self.assertTrue(self.wait_for_frames(2), "no storm of the built-in picture")
+        held.release()
+        self.assertTrue(held.answered.wait(30), "the picture was never sent")
+        since = self.frame_count()
+        self.assertTrue(self.wait_for_frames(since + 30), "the storm stopped")
+        # Two storms would draw two frames at each animation frame's time; one storm draws one
+        # (the browser may give two frames the same time now and then, as the window changes).
+        times = [frame["t"] for frame in self.frames(since)]
+        self.assertGreater(len(set(times)), 0.9 * len(times),
+                           "two storms, each drawing in the same animation frames")
+
     def test_leaving_full_screen_another_way_ends_it_too(self):
         if self.browser.name in NO_FULL_SCREEN:
             self.skipTest("headless Firefox denies full screen")

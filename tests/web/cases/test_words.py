@@ -1,6 +1,6 @@
 """Words for what went wrong, on the start screen and in its live region for a screen reader:
-a ?picture= address that is empty, of a refused kind, missing, no picture, empty, refused by
-its server to other sites' pages or out of reach; a chosen file that is no picture; and while
+a ?picture= address that is empty, of a refused kind (never fetched), missing, no picture,
+empty, refused by its server to other sites' pages or out of reach; a chosen file that is no picture; and while
 the browser asks which screen to share, the words for that, the built-in picture offered
 instead and the start button disabled. A picture from a site that allows it storms."""
 
@@ -70,6 +70,18 @@ class AddressWords(WordsCase):
                 self.assertTrue(self.browser.displayed("#go"))
                 self.assertFalse(self.browser.displayed("#storm"))
                 self.assertEqual(self.frame_count(), 0, "a frame was drawn")
+
+    def test_an_address_of_a_refused_kind_is_never_fetched(self):
+        for address in ("javascript:alert(1)", "ftp://127.0.0.1/picture.png",
+                        "file:///etc/hostname", "ws://127.0.0.1/picture.png"):
+            with self.subTest(address=address):
+                self.open_page("?picture=" + address)
+                self.wait_until_ready()
+                self.assertRegex(self.wait_for_words(), "loads no picture from .*: only from "
+                                                        "http, https, data and blob")
+                fetched = self.browser.js("return __probe.fetched")
+                self.assertEqual([a for a in fetched if not a.startswith(self.server.root)], [],
+                                 "fetched from an address of a refused kind")
 
     def test_an_address_is_shown_as_words_never_as_the_pages_own(self):
         self.open_page("?picture=javascript:%3Cb%20id=injected%3Ex%3C/b%3E")

@@ -404,6 +404,26 @@ TEST_F(SaverForm, HiddenOrMinimisedItEnds) {
   }
 }
 
+// Hidden or minimised by another program and brought back before the saver looks: in sight
+// when it looks, the saver goes on.
+TEST_F(SaverForm, AHideUndoneBeforeItIsLookedAtLeavesItRunning) {
+  struct Case {
+    int hide, show;
+  };
+  for (const Case c : {Case{SW_HIDE, SW_SHOW}, Case{SW_MINIMIZE, SW_RESTORE}}) {
+    SCOPED_TRACE(c.hide);
+    testing::TestSaver& s = StartInSaverMode();
+    HWND hwnd = s.hwnd();
+    platform_.calls.clear();
+    ShowWindow(hwnd, c.hide);
+    ShowWindow(hwnd, c.show);
+    EXPECT_FALSE(PassesEnd(20));
+    EXPECT_EQ(s.storm().Running, True);
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
+  }
+}
+
 // On the 95/98/Me family the password is asked over the saver brought back into sight (the
 // dialog is the saver's own and would be hidden with it); refused, the storm goes on in view, in
 // front, with its title there for the next start to find.
@@ -450,6 +470,33 @@ TEST_F(SaverForm, LosingActivationToAnotherProgramEndsIt) {
   SetForegroundWindow(GetDesktopWindow());
   EXPECT_TRUE(PassesEnd(20));
   ExpectLeftWithoutAPassword(hwnd);
+}
+
+// A saver that the system never made the active window, as when another program kept the
+// foreground while it started: the keys never went to it, so another program having the
+// foreground takes nothing from it, and it goes on. (The form is not told of its activation
+// here, as it would not be.)
+class NeverActivatedSaver : public testing::TestSaver {
+ protected:
+  void OnActivate() override {}
+};
+
+TEST_F(SaverForm, LosingTheForegroundBeforeItEverHadItChangesNothing) {
+  platform_.cursorCount = -1;
+  Zoph_B::CursorCount = -1;
+  saver_ = std::make_unique<NeverActivatedSaver>();
+  saver_->commandText = u"/s";
+  saver_->Load();
+  useRandom_.emplace(random_);
+  saver_->StartStorm();
+  HWND hwnd = saver_->hwnd();
+  platform_.calls.clear();
+
+  SetForegroundWindow(GetDesktopWindow());
+  EXPECT_FALSE(PassesEnd(20));
+  EXPECT_EQ(saver_->storm().Running, True);
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(platform_.CallsTo("SystemParametersInfoA").empty());
 }
 
 // On the 95/98/Me family the loss asks for the password. The dialog, the saver's own, takes

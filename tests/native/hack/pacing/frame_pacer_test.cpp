@@ -59,5 +59,14 @@ TEST(FramePacer, AWiderWindowTakesMoreSweepPassesAFrame) {
   EXPECT_EQ(NextFrame(pacer, Sweep()), std::pair(8, FrameEnd::Completed));
 }
 
+// Resized in the middle of a sweep, the window's frames start afresh: the sweep's copies before
+// the resize neither count towards the next frame nor make it one to wait for.
+TEST(FramePacer, AResizeMidSweepForgetsTheSweep) {
+  FramePacer pacer(0, 1000, 1024);
+  for (int pass = 0; pass < 5; ++pass) ASSERT_EQ(pacer.AfterPass(Sweep()), FrameEnd::None);
+  pacer.Resize(800);
+  EXPECT_EQ(NextFrame(pacer, Scatter()), std::pair(1000, FrameEnd::Handover));
+}
+
 }  // namespace
 }  // namespace orvane::hack

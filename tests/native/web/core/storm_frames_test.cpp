@@ -90,6 +90,19 @@ TEST_F(StormFramesTest, TheEndOfASweepEndsItsFrameAndThePauseKeepsTheCleanPictur
   EXPECT_NE(pictures.display, pictures.master);
 }
 
+// The pause ends 100 ms after the frame that ended the sweep: a frame at that very time runs its
+// passes, one a moment before runs none. (Frames every 16 ms, so that the times are exact.)
+TEST_F(StormFramesTest, AFrameAtTheEndOfThePauseRunsItsPasses) {
+  frames.Start();
+  double now = 0;
+  for (int frame = 0; frames.storm().SweepCount == 0 && frame < 1000; ++frame) {
+    frames.Frame(now += 16);
+  }
+  ASSERT_EQ(frames.storm().SweepCount, 1);
+  EXPECT_EQ(frames.Frame(now + 99.75), 0);
+  EXPECT_GT(frames.Frame(now + 100), 0);
+}
+
 TEST(StormFramesSweep, AWideScreensSweepShowsPartWayInItsFrames) {
   LcgRandom generator;
   ScopedRandom use(generator);
