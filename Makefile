@@ -1,6 +1,8 @@
 # Two commands for a fresh Debian machine: `make test` and `make run`. Both install what is
 # missing first.
 JOBS ?= $(shell nproc)
+# The build's progress without make's "Entering directory" lines of every nested make.
+MAKEFLAGS += --no-print-directory
 # win32 before win64: the installer, tested with win64, holds both builds.
 PRESETS := native win32 win64 web
 
@@ -12,6 +14,7 @@ deps:
 	@tools/install-deps.sh
 
 $(PRESETS): deps
+	@echo "== building $@ in build/$@"
 	@cmake --preset $@ >/dev/null
 	@cmake --build --preset $@ -j $(JOBS)
 
