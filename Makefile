@@ -49,7 +49,10 @@ test: deps
 	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
 	echo "make test: all presets and the README's commands passed"
 
-run: deps win64 native web
+# The display is checked before anything is built: one that cannot be opened is said at once.
+run:
+	@! command -v python3 >/dev/null || PYTHONPATH=tests python3 tools/showcase/display_check.py
+	@$(MAKE) deps win64 native web
 	@tools/run.sh build/win64/Orvane.scr
 
 # The Debian package of orvane, the storm as an XScreenSaver hack: build/native/package/*.deb.

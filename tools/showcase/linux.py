@@ -26,7 +26,7 @@ from harness.waiting import wait_for
 
 
 def run_on_display(args):
-    say("orvane runs now in a window of its own: press a key or click to end it")
+    say("now orvane, the storm on Linux, in a window of its own: a key or a click ends it")
     code = subprocess.run([args.orvane, "--window"],
                           env=dict(os.environ, PATH=f"{GETIMAGE_DIR}:{os.environ['PATH']}")).returncode
     say(f"orvane ended with exit code {code}")

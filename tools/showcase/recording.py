@@ -4,8 +4,10 @@ into a picture and a GIF."""
 
 import argparse
 import os
+import shlex
 import subprocess
 import sys
+import threading
 
 from harness import REPO_ROOT
 from harness.frames import Frame
@@ -41,12 +43,46 @@ def showcase(description, program_option, program_help, missing, on_display, hea
     the message when it is not there), then on_display(args) with $DISPLAY set, else
     headless(args). The exit code: 1 when the program is missing or a part returned False."""
     args = arguments(description, program_option, program_help)
-    problem = missing(args)
+    display = os.environ.get("DISPLAY")
+    problem = missing(args) or display_problem(display, shlex.join(["python3", *sys.argv]))
     if problem:
         say(problem)
         return 1
-    result = on_display(args) if os.environ.get("DISPLAY") else headless(args)
+    result = on_display(args) if display else headless(args)
     return 1 if result is False else 0
+
+
+def display_problem(name, command, timeout=10):
+    """What is wrong with the X display of this name, in one line that ends in how to run
+    command headless instead; None when it opens, when there is none to open (headless), or
+    when there is no Xlib to ask yet (make deps installs it)."""
+    if not name:
+        return None
+    try:
+        from harness.xlib import XDisplay
+    except OSError:
+        return None
+    answer = []
+
+    def open_it():
+        # Xlib prints its own words for some refusals; the one line said here replaces them.
+        saved, quiet = os.dup(2), os.open(os.devnull, os.O_WRONLY)
+        os.dup2(quiet, 2)
+        try:
+            XDisplay(name).close()
+            answer.append(None)
+        except RuntimeError:
+            answer.append(f"cannot open the display {name} that $DISPLAY names")
+        finally:
+            os.dup2(saved, 2)
+            os.close(saved)
+            os.close(quiet)
+
+    opener = threading.Thread(target=open_it, daemon=True)
+    opener.start()
+    opener.join(timeout)
+    problem = answer[0] if answer else f"the display {name} that $DISPLAY names does not answer"
+    return problem and f"{problem}; to run headless instead: env -u DISPLAY {command}"
 
 
 def say(text):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Shows Orvane.scr's modes (`make run` calls this through tools/run.sh).
 
-With $DISPLAY set, the saver and then the settings dialog run on that display in a fresh Wine
-prefix; the user ends each (a key or a click for the saver, the dialog's own close). Without a
-display, both run on a private Xvfb over a known desktop picture, and pictures land in --out:
+With $DISPLAY set, the saver and then its about box (the settings dialog) run on that display
+in a fresh Wine prefix; the terminal says as each opens how it ends: a key or a click for the
+saver, the about box's Exit button. Without a display, both run on a private Xvfb over a known
+desktop picture, and pictures land in --out:
 
     desktop.png        the desktop the saver starts from
     saver-start.png    the saver just after it appeared
@@ -35,12 +36,12 @@ def run_on_display(args):
     display = os.environ["DISPLAY"]
     say(f"making a fresh Wine prefix for display {display} (takes a while the first time)")
     with Session(scr=args.scr, display=display, log=say) as s:
-        say("the saver runs now: press a key or click to end it")
+        say("now the saver, full screen: a key or a click ends it")
         saver = s.start("/s")
-        say(f"saver ended with exit code {saver.wait(None)}")
-        say("the settings dialog opens now: close it to finish")
+        say(f"the saver ended with exit code {saver.wait(None)}")
+        say("now its about box: its Exit button closes it")
         dialog = s.start("/c")
-        say(f"dialog ended with exit code {dialog.wait(None)}")
+        say(f"the about box ended with exit code {dialog.wait(None)}")
 
 
 # --- on a private display ---------------------------------------------------------------------
