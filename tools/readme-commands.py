@@ -29,9 +29,10 @@ QUICK = "ORVANE_BENCH_QUICK=1"
 # ({tmp} is a folder of the run's own), or None and why it runs elsewhere.
 COMMANDS = {
     "make test": (None, "this very run"),
-    "make run": ("env -u DISPLAY ORVANE_RUN_SECONDS=5 tools/run.sh build/win64/Orvane.scr "
-                 "--out {tmp}/out", "headless, its showcases for 5 s each into a folder of "
-                 "its own"),
+    "make run": ("env -u DISPLAY tools/run.sh build/win64/Orvane.scr --out {tmp}/out && "
+                 "PYTHONPATH=tests python3 tests/showcase/pictures_check.py {tmp}/out",
+                 "headless, each storm through its first cycle, into a folder of its own; the "
+                 "pictures checked"),
     "make win64": ("make win64 >/dev/null", "built already by the run"),
     "make win32": ("make win32 >/dev/null", "built already by the run"),
     "make help": ("make --no-print-directory help", ""),

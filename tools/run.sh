@@ -11,7 +11,8 @@
 # Without a display, each runs on a private display and pictures land in out/: desktop.png,
 # saver-start.png, saver-storm.png, saver-sweep.png, storm.gif, settings.png (see
 # tools/showcase/windows.py), linux-storm.png and linux-storm.gif (tools/showcase/linux.py),
-# web-storm.png (headless Chromium, tools/showcase/web.py). ORVANE_RUN_FRAME_MS,
+# web-storm.png (headless Chromium, tools/showcase/web.py); each GIF runs through one cycle of
+# the storm, from the clean desktop to the clean picture the sweep leaves. ORVANE_RUN_FRAME_MS,
 # ORVANE_RUN_SECONDS, ORVANE_RUN_GIF_FRAMES and ORVANE_RUN_GIF_SCALE set the frame timing (see
 # any of them). Nothing is left running either way.
 set -euo pipefail
