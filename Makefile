@@ -1,6 +1,8 @@
 # Two commands for a fresh Debian machine: `make test` and `make run`. Both install what is
 # missing first.
 JOBS ?= $(shell nproc)
+# The build's progress without make's "Entering directory" lines of every nested make.
+MAKEFLAGS += --no-print-directory
 # win32 before win64: the installer, tested with win64, holds both builds.
 PRESETS := native win32 win64 web
 
@@ -12,6 +14,7 @@ deps:
 	@tools/install-deps.sh
 
 $(PRESETS): deps
+	@echo "== building $@ in build/$@"
 	@cmake --preset $@ >/dev/null
 	@cmake --build --preset $@ -j $(JOBS)
 
@@ -49,7 +52,10 @@ test: deps
 	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
 	echo "make test: all presets and the README's commands passed"
 
-run: deps win64 native web
+# The display is checked before anything is built: one that cannot be opened is said at once.
+run:
+	@! command -v python3 >/dev/null || PYTHONPATH=tests python3 tools/showcase/display_check.py
+	@$(MAKE) deps win64 native web
 	@tools/run.sh build/win64/Orvane.scr
 
 # The Debian package of orvane, the storm as an XScreenSaver hack: build/native/package/*.deb.

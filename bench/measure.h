@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,37 @@ inline bool Quick() {
 inline int Runs(int full, int quick) {
   return Quick() ? quick : full;
 }
+
+// The progress of a series of rounds, as they end: its label, then each round's figure, ten to
+// a line, printed at once whatever the output's buffering; End() (or the end of its scope)
+// ends the line.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::string_view label) : indent_(static_cast<int>(label.size())) {
+    std::printf("%.*s", indent_, label.data());
+    std::fflush(stdout);
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() { End(); }
+
+  void Add(double figure) {
+    if (count_ > 0 && count_ % 10 == 0) std::printf("\n%*s", indent_, "");
+    std::printf(" %.2f", figure);
+    std::fflush(stdout);
+    ++count_;
+  }
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+
+ private:
+  int indent_;
+  int count_ = 0;
+  bool ended_ = false;
+};
 
 }  // namespace orvane::bench

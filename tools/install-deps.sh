@@ -27,10 +27,29 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}"
+echo "install-deps: missing: ${missing[*]}"
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt's progress as plain lines; the frontend set through sudo too, which leaves the caller's
+# environment behind.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o Dpkg::Progress-Fancy=0)
+if [ -n "$sudo" ]; then apt=("$sudo" "${apt[@]}"); fi
+echo "install-deps: updating apt's package lists"
+"${apt[@]}" update
+# How much is coming, before it comes: the packages with all they need, and the download.
+count=$("${apt[@]}" install -s --no-install-recommends "${missing[@]}" | grep -c '^Inst ' || true)
+megabytes=$("${apt[@]}" install -qq --print-uris --no-install-recommends "${missing[@]}" |
+  awk '{ bytes += $3 } END { printf "%.0f", bytes / 1e6 }')
+echo "install-deps: ${count} packages to install with what they need, ${megabytes} MB to" \
+  "download; besides the download, about a minute per 200 packages." \
+  "A line per package fetched and set up:"
+# apt's own lines, less the three more that dpkg says of every package and the lists of
+# packages it suggests or recommends but does not install.
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}" |
+  awk '/^(Selecting previously unselected|Preparing to unpack|Unpacking )/ { next }
+       /^\(Reading database/ { next }
+       /^(Suggested|Recommended) packages:/ { list = 1; next }
+       list && /^  / { next }
+       { list = 0; print; fflush() }'
+echo "install-deps: done"

@@ -24,14 +24,17 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 README = os.path.join(REPO, "README.md")
 
 QUICK = "ORVANE_BENCH_QUICK=1"
+# A long command's lines checked to say up front how long it takes and to come as it runs.
+PROGRESS = "python3 tests/layout/progress_check.py"
 
 # The README's command: how make test runs it, a bash command from the top of the repository
 # ({tmp} is a folder of the run's own), or None and why it runs elsewhere.
 COMMANDS = {
     "make test": (None, "this very run"),
-    "make run": ("env -u DISPLAY ORVANE_RUN_SECONDS=5 tools/run.sh build/win64/Orvane.scr "
-                 "--out {tmp}/out", "headless, its showcases for 5 s each into a folder of "
-                 "its own"),
+    "make run": ("env -u DISPLAY tools/run.sh build/win64/Orvane.scr --out {tmp}/out && "
+                 "PYTHONPATH=tests python3 tests/showcase/pictures_check.py {tmp}/out",
+                 "headless, each storm through its first cycle, into a folder of its own; the "
+                 "pictures checked"),
     "make win64": ("make win64 >/dev/null", "built already by the run"),
     "make win32": ("make win32 >/dev/null", "built already by the run"),
     "make help": ("make --no-print-directory help", ""),
@@ -59,13 +62,16 @@ COMMANDS = {
          "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
     "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which hack_xscreensaver gives "
                                   "XScreenSaver's daemon"),
-    "bench/hack/run.sh [build/native]": (f"{QUICK} bench/hack/run.sh build/native", "quick"),
-    "bench/web/run.sh [build/web]": (f"{QUICK} bench/web/run.sh build/web", "quick"),
+    "bench/hack/run.sh [build/native]": (f"{QUICK} {PROGRESS} bench/hack/run.sh build/native",
+                                         "quick; its progress checked"),
+    "bench/web/run.sh [build/web]": (f"{QUICK} {PROGRESS} bench/web/run.sh build/web",
+                                     "quick; its progress checked"),
     "cmake --install build/web --prefix DIR":
         ("cmake --install build/web --prefix {tmp}/site >/dev/null && "
          "PYTHONPATH=tests python3 tests/web/site_files.py {tmp}/site", "into a folder of its "
          "own, checked to hold the page alone"),
-    "bench/win32/run.sh [build/win64]": (f"{QUICK} bench/win32/run.sh build/win64", "quick"),
+    "bench/win32/run.sh [build/win64]": (f"{QUICK} {PROGRESS} bench/win32/run.sh build/win64",
+                                         "quick; its progress checked"),
     "bench/win32/soak.sh [build/win64] [10]": ("bench/win32/soak.sh build/win64 1",
                                                "for 1 minute"),
     "python3 tools/make-art.py": ("python3 tools/make-art.py --out {tmp}/art >/dev/null && "

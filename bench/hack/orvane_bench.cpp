@@ -22,6 +22,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: orvane_bench ORVANE DECAYSCREEN\n");
     return 2;
   }
+  // Each line as it is printed, into a pipe too: the run is long.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf(
+      "orvane's benchmark: passes flat out, SIGTERM to exit, the CPU beside decayscreen in "
+      "rounds, a pause's cost, whole cycles at two sizes; %s, most of it timed rounds and "
+      "paced cycles\n",
+      orvane::bench::Quick() ? "about half a minute" : "about 2 minutes");
   StopSignal::Install();
   bench::XServer server = bench::StartXvfb("1024x768x24");
   if (server.display.empty()) {

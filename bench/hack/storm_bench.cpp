@@ -138,6 +138,7 @@ void MeasurePasses() {
   SeededRandom random;
   ScopedRandom use(random);
   std::vector<double> storms, bares, ratios, noise, stormBehind, bareBehind;
+  orvane::bench::ProgressLine pairs("passes flat out, storm / bare, each pair:");
   for (int round = 0, rounds = Runs(31, 5); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<storm::BlockCopy> blocks = StormBlocks(*target, kPasses);
@@ -150,13 +151,18 @@ void MeasurePasses() {
     ratios.push_back(s.rate / b.rate);
     stormBehind.push_back(s.behind);
     bareBehind.push_back(b.behind);
+    pairs.Add(ratios.back());
   }
+  pairs.End();
+  orvane::bench::ProgressLine selves("  bare / bare, each pair:");
   for (int round = 0, rounds = Runs(11, 3); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<storm::BlockCopy> blocks = StormBlocks(*target, kPasses);
     const double first = BareRate(bare, *target, blocks).rate;
     noise.push_back(BareRate(bare, *target, blocks).rate / first);
+    selves.Add(noise.back());
   }
+  selves.End();
   const double cycles = CycleRate(*x, storm, Runs(2, 1));
   const double bareRate = Median(bares);
   std::printf("window %ux%u\n", target->width, target->height);

@@ -2,7 +2,8 @@
 // own frames against a bare loop of the same copies, in WebAssembly memory shown once per
 // frame and as canvas-to-itself drawImage copies, all on one canvas in one run.
 
-// For the driver: window.benchReady, then window.runBench(options).
+// For the driver: window.benchReady, then window.runBench(options); meanwhile
+// window.benchRounds lists each round's times as it ends.
 function ready() {
   window.benchReady = true;
 }
@@ -87,12 +88,17 @@ window.runBench = async ({ width, height, frames, canvasFrames, rounds }) => {
   }
 
   const runs = { page: [], bare: [], canvas: [] };
+  window.benchRounds = [];
   let pageEqualsBare = true;
   for (let round = 0; round < rounds; ++round) {
     const run = pageAndBare();
     runs.page.push(run.page);
     runs.bare.push(run.bare);
     pageEqualsBare = pageEqualsBare && run.same;
+    // For the driver's progress lines, read in a pause between the rounds (a moment longer
+    // than a task's turn, which the driver's reading would wait behind).
+    window.benchRounds.push({ round: round + 1, page: run.page.ms, bare: run.bare.ms });
+    await new Promise((resolve) => setTimeout(resolve, 50));
   }
   // The canvas's copies are slow: one round, and its picture compared after as many frames.
   runs.canvas.push(canvasCopies());

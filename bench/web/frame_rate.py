@@ -72,15 +72,18 @@ def measure(browser, url, seconds, settle=1.0):
             "passes": per_frame("passes")}
 
 
-def compare(make_browser, root, width, height, ratio, rounds, seconds):
+def compare(make_browser, root, width, height, ratio, rounds, seconds, say=lambda text: None):
     """The page against the bare page at width x height CSS pixels and device pixel ratio,
-    in turns: each round's own ratio, and the measurements of both."""
+    in turns: each round's own ratio, and the measurements of both; say(text) is told of each
+    round as it ends."""
     browser = make_browser(width, height, ratio)
     try:
         page, bare = [], []
-        for _ in range(rounds):
+        for n in range(rounds):
             page.append(measure(browser, root + "index.html?picture=desktop.jpg", seconds))
             bare.append(measure(browser, root + "bench/bare.html", seconds))
+            say(f"round {n + 1} of {rounds}: the page {page[-1]['fps']:.1f} frames/s, the bare "
+                f"page {bare[-1]['fps']:.1f}")
         size = browser.js("return [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]")
     finally:
         browser.close()

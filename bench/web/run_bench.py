@@ -21,6 +21,7 @@ import argparse
 import os
 import statistics
 import sys
+import time
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 from harness.browser import Browser
@@ -47,16 +48,16 @@ def main():
                    help="each turn's time of the frame-rate comparison")
     args = p.parse_args()
 
+    say_plan(args)
     server = PageServer(args.page)
     browser = Browser()
     try:
         browser.open(server.root + "bench/index.html")
         browser.js_async("const done = arguments[0];"
                          "(function wait() { window.benchReady ? done() : setTimeout(wait, 10); })()")
-        result = browser.js_async(
-            "runBench(arguments[0]).then(arguments[1], e => arguments[1](String(e)))",
-            {"width": args.width, "height": args.height, "frames": args.frames,
-             "canvasFrames": args.canvas_frames, "rounds": args.rounds})
+        result = run_rounds(browser, {"width": args.width, "height": args.height,
+                                      "frames": args.frames, "canvasFrames": args.canvas_frames,
+                                      "rounds": args.rounds})
     finally:
         browser.close()
         server.close()
@@ -92,8 +93,10 @@ def main():
     server = PageServer(args.page)
     try:
         for width, height, ratio in ((1920, 1080, 1), (2560, 1440, 2)):
+            say(f"frame rate at {width} x {height} at {ratio}x: {args.rate_rounds} rounds of "
+                f"{args.rate_seconds:g} s for each page")
             result = frame_rate.compare(rate_browser, server.root, width, height, ratio,
-                                        args.rate_rounds, args.rate_seconds)
+                                        args.rate_rounds, args.rate_seconds, say)
             frame_rate.report(result, f"frame rate, {width} x {height} at {ratio}x")
     finally:
         server.close()
@@ -103,6 +106,43 @@ def main():
           + f"; {total:,} bytes = {total / 1024:.1f} KiB of 64 KiB"
           + f" (+ desktop.jpg {os.path.getsize(os.path.join(args.page, 'desktop.jpg')):,})")
     return 0
+
+
+def say(text):
+    print(f"bench: {text}", flush=True)
+
+
+def say_plan(args):
+    """What the run does and about how long it takes: the frame rates' turns run in real time,
+    each after its page's load and a second's settling (about 3 s more a turn); the rounds
+    take about 5 ms a frame and the canvas's copies a second a frame, with the browser's
+    start (measured on 2 and on 15 cores)."""
+    rates = 2 * args.rate_rounds * 2 * (args.rate_seconds + 3)
+    rounds = args.rounds * args.frames * 0.005 + args.canvas_frames + 5
+    say(f"{args.rounds} rounds of {args.frames} frames of the page and the bare loop, the "
+        f"canvas's copies once, then the frame rate at 2 sizes: {args.rate_rounds} rounds of "
+        f"{args.rate_seconds:g} s for each page; about {10 * round((rates + rounds) / 10):.0f} s "
+        "in all")
+
+
+def run_rounds(browser, options):
+    """runBench's result, with a line for each round of the page and the bare loop as it
+    ends."""
+    browser.js("runBench(arguments[0]).then(r => window.benchResult = r,"
+               "                            e => window.benchResult = String(e))", options)
+    said = 0
+    while True:
+        rounds, result = browser.js(
+            "return [window.benchRounds || [], window.benchResult || null]")
+        for r in rounds[said:]:
+            say(f"round {r['round']} of {options['rounds']}: the page {r['page']:.0f} ms, the bare "
+                f"loop {r['bare']:.0f} ms")
+            if r["round"] == options["rounds"]:
+                say(f"the canvas's copies, {options['canvasFrames']} frames")
+        said = len(rounds)
+        if result is not None:
+            return result
+        time.sleep(0.2)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,14 @@ build=$(cd "${1:-$here/../../build/win64}" && pwd)
 need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_bench.exe" \
   "$build/bench/win32/bare_blit.exe"
 
+if [ -n "${ORVANE_BENCH_QUICK:-}" ] && [ "$ORVANE_BENCH_QUICK" != 0 ]; then
+  about="about a minute and a half"
+else
+  about="about 2 minutes"
+fi
+echo "the saver's benchmark under Wine on two displays, each with a Wine prefix of its own: the" \
+  "passes, key press to end, start to painted and memory, then again with two monitors;" \
+  "$about, a line as each part ends"
 awk -v size="$(stat -c %s "$build/Orvane.scr")" 'BEGIN {
   printf "Orvane.scr size                     %10d bytes   (%.1f KiB of 256 KiB)\n", size, size / 1024 }'
 
@@ -31,6 +39,7 @@ bench_on() {
   ORVANE_SCREEN=$2
   shift 2
   ORVANE_MONITORS="$*"
+  echo "making a private display of $ORVANE_SCREEN and its Wine prefix"
   "$here/../../tools/wine-env.sh" setup
   # shellcheck disable=SC1091
   . "$ORVANE_WINE_STATE/env"

@@ -77,19 +77,25 @@ void MeasurePasses() {
   // drifts less within a pair than over the whole run.
   constexpr int kPasses = 4000;  // each storm round inside a first scatter phase
   std::vector<double> storms, bares, ratios;
+  ProgressLine pairs("passes, storm / bare, each pair:");
   for (int round = 0, rounds = Runs(21, 5); round < rounds; ++round) {
     // Which of the two goes first alternates, so that neither gains from the order.
     if (round % 2 == 1) bares.push_back(BareRate(display, width, height, kPasses));
     storms.push_back(StormRate(form, kPasses));
     if (round % 2 == 0) bares.push_back(BareRate(display, width, height, kPasses));
     ratios.push_back(storms.back() / bares.back());
+    pairs.Add(ratios.back());
   }
+  pairs.End();
   // The bare loop against itself the same way: how far this machine's load moves a ratio.
   std::vector<double> noise;
+  ProgressLine selves("  bare / bare, each pair:");
   for (int round = 0, rounds = Runs(8, 3); round < rounds; ++round) {
     const double first = BareRate(display, width, height, kPasses);
     noise.push_back(BareRate(display, width, height, kPasses) / first);
+    selves.Add(noise.back());
   }
+  selves.End();
   const double cycles = CycleRate(form, Runs(2, 1));
   const double bare = Median(bares);
   PrintPassRates(storms, bare, "messages", ratios, noise);

@@ -17,6 +17,8 @@ need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_soak.exe"
 export ORVANE_WINE_STATE
 ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-soak.XXXXXX)
 trap '"$here/../../tools/wine-env.sh" teardown; rm -rf "$ORVANE_WINE_STATE"' EXIT
+echo "the soak: $minutes minutes of the saver and the tool's own form side by side, a line every" \
+  "10 s, after a private display and Wine prefix of its own are made"
 "$here/../../tools/wine-env.sh" setup
 # shellcheck disable=SC1091
 . "$ORVANE_WINE_STATE/env"

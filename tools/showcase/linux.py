@@ -5,8 +5,9 @@ With $DISPLAY set, orvane runs on that display in a window of its own: a key or 
 it. Without a display, it runs on a private Xvfb over the dialog's photograph as the desktop,
 and the storm lands in --out beside the Windows pictures:
 
-    linux-storm.png    the most damaged picture of the storm that was caught
-    linux-storm.gif    the storm, around the first sweep
+    linux-storm.png    the storm at its fullest: the last frame before the first sweep
+    linux-storm.gif    the first cycle: the clean desktop, the storm, the sweep, the clean
+                       picture it leaves
 
 It exits with 1 when no picture of the storm could be written.
 """
@@ -18,7 +19,8 @@ import sys
 import tempfile
 import time
 
-from recording import REPO_ROOT, StormRecording, desktop_picture, make_gif, say, showcase
+from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif, say, say_recorded,
+                       say_watching, showcase, watch)
 
 from hack.orvane import GETIMAGE_DIR, PLAIN_PATH, Orvane
 from harness.display import PrivateDisplay
@@ -26,7 +28,7 @@ from harness.waiting import wait_for
 
 
 def run_on_display(args):
-    say("orvane runs now in a window of its own: press a key or click to end it")
+    say("now orvane, the storm on Linux, in a window of its own: a key or a click ends it")
     code = subprocess.run([args.orvane, "--window"],
                           env=dict(os.environ, PATH=f"{GETIMAGE_DIR}:{os.environ['PATH']}")).returncode
     say(f"orvane ended with exit code {code}")
@@ -43,6 +45,9 @@ def run_headless(args):
             display.x.set_root_picture(desktop)
         else:
             desktop = display.desktop
+        recording = StormRecording(frames_dir, desktop, args.gif_frames)
+        started = time.monotonic()
+        recording.add(0.0, display.grab())
         process = Orvane(args.orvane, ["--window"], display.env,
                          path=f"{GETIMAGE_DIR}:{PLAIN_PATH}")
         # Started by hand in a window of its own, it takes the desktop: the storm has begun
@@ -50,18 +55,10 @@ def run_headless(args):
         if not wait_for(lambda: display.grab().pixels != desktop.pixels, 30):
             say("orvane did not start its storm")
         else:
-            recording = StormRecording(frames_dir, desktop, args.gif_frames)
-            say(f"watching the storm for up to {args.seconds:g} s, a frame every "
-                f"{args.frame_ms} ms")
-            start = time.monotonic()
-            while time.monotonic() - start < args.seconds and process.is_running:
-                grabbed = time.monotonic()
-                recording.add(grabbed - start, display.grab())
-                if recording.done:
-                    break
-                time.sleep(max(0.0, args.frame_ms / 1000 - (time.monotonic() - grabbed)))
-            say(f"{recording.count} frames, most damage {recording.peak:.0%}, "
-                f"sweep {'seen' if recording.sweep_seen else 'not seen'}")
+            say_watching(args)
+            watch(recording, display.grab, started, args.seconds, args.frame_ms,
+                  lambda: process.is_running)
+            say_recorded(recording, args)
             if recording.storm is not None:
                 written.append(recording.storm.save(os.path.join(args.out, "linux-storm.png")))
             gif = os.path.join(args.out, "linux-storm.gif")

@@ -3,9 +3,13 @@ a private one, their messages, the desktop picture they start from, and the reco
 into a picture and a GIF."""
 
 import argparse
+import operator
 import os
+import shlex
 import subprocess
 import sys
+import threading
+import time
 
 from harness import REPO_ROOT
 from harness.frames import Frame
@@ -13,7 +17,7 @@ from harness.frames import Frame
 DESKTOP_SCRIPT = os.path.join(REPO_ROOT, "tools", "desktop-picture.py")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
     --frame-ms      ORVANE_RUN_FRAME_MS      time between sampled frames [40]
-    --seconds       ORVANE_RUN_SECONDS       longest time to watch the storm [15]
+    --seconds       ORVANE_RUN_SECONDS       longest time to watch the storm's first cycle [15]
     --gif-frames    ORVANE_RUN_GIF_FRAMES    frames in the GIF [60]
     --gif-scale     ORVANE_RUN_GIF_SCALE     size of the GIF, percent [50]
 """
@@ -41,12 +45,46 @@ def showcase(description, program_option, program_help, missing, on_display, hea
     the message when it is not there), then on_display(args) with $DISPLAY set, else
     headless(args). The exit code: 1 when the program is missing or a part returned False."""
     args = arguments(description, program_option, program_help)
-    problem = missing(args)
+    display = os.environ.get("DISPLAY")
+    problem = missing(args) or display_problem(display, shlex.join(["python3", *sys.argv]))
     if problem:
         say(problem)
         return 1
-    result = on_display(args) if os.environ.get("DISPLAY") else headless(args)
+    result = on_display(args) if display else headless(args)
     return 1 if result is False else 0
+
+
+def display_problem(name, command, timeout=10):
+    """What is wrong with the X display of this name, in one line that ends in how to run
+    command headless instead; None when it opens, when there is none to open (headless), or
+    when there is no Xlib to ask yet (make deps installs it)."""
+    if not name:
+        return None
+    try:
+        from harness.xlib import XDisplay
+    except OSError:
+        return None
+    answer = []
+
+    def open_it():
+        # Xlib prints its own words for some refusals; the one line said here replaces them.
+        saved, quiet = os.dup(2), os.open(os.devnull, os.O_WRONLY)
+        os.dup2(quiet, 2)
+        try:
+            XDisplay(name).close()
+            answer.append(None)
+        except RuntimeError:
+            answer.append(f"cannot open the display {name} that $DISPLAY names")
+        finally:
+            os.dup2(saved, 2)
+            os.close(saved)
+            os.close(quiet)
+
+    opener = threading.Thread(target=open_it, daemon=True)
+    opener.start()
+    opener.join(timeout)
+    problem = answer[0] if answer else f"the display {name} that $DISPLAY names does not answer"
+    return problem and f"{problem}; to run headless instead: env -u DISPLAY {command}"
 
 
 def say(text):
@@ -79,81 +117,221 @@ def damage(frame, desktop, step=61, tolerance=40):
     return changed / seen
 
 
+def sweep_rows(desktop, count=16):
+    """Rows of the desktop to look for a sweep in: count of them spread over its height,
+    leaving out rows of few colours, which would look alike at any shift."""
+    w, h = desktop.width, desktop.height
+    spread = [round((i + 0.5) * h / count) for i in range(count)]
+    return [y for y in spread if len(set(desktop.pixels[y * w:(y + 1) * w])) >= w // 16]
+
+
+def sweep_band(frame, desktop, rows):
+    """How far a sweep has brought the clean picture in: the width of the band at the left or
+    the right edge of the frame that shows the desktop from its other edge, as the sweep draws
+    it (the picture's left part entering at the right, or its right part at the left), pixel
+    for pixel in at least a quarter of the band; 0 when no edge shows one. The storm's blocks
+    move only a few pixels, so no scatter frame shows such a band; the sweep's may be covered
+    in part by the storm's last block, or by what a frame caught before the screen was
+    brought up to date (Wine's)."""
+    if len(rows) < 4:
+        return 0
+    w = frame.width
+    f, d = frame.pixels, desktop.pixels
+    probe = 4  # pixels of the picture's edge looked for in a row of the frame
+    candidates = set()
+    for y in rows:
+        start = y * w
+        row = f[start:start + w].tobytes()
+        for edge, sign in ((d[start:start + probe], 1), (d[start + w - probe:start + w], -1)):
+            needle = edge.tobytes()
+            at = row.find(needle, 4)  # at 0 it is the picture in its own place
+            while at >= 0:
+                if at % 4 == 0:
+                    x = at // 4
+                    candidates.add(w - x if sign > 0 else -(x + probe))
+                at = row.find(needle, at + 1)
+
+    def share(width, moved=True):
+        """Of the band's pixels, those that show the desktop's other edge (moved) or the
+        desktop in its own place."""
+        same = 0
+        for y in rows:
+            start = y * w
+            band = slice(start + w - width, start + w) if width > 0 else slice(start, start - width)
+            if not moved:
+                picture = d[band]
+            elif width > 0:  # the picture's left part entering at the right edge
+                picture = d[start:start + width]
+            else:
+                picture = d[start + w + width:start + w]
+            same += sum(map(operator.eq, f[band], picture))
+        return same / (abs(width) * len(rows))
+
+    # Moved by a few pixels, a photograph's smooth parts match themselves: a band must match
+    # the moved picture far better than the picture in its place, as the clean desktop does.
+    bands = [c for c in candidates
+             if abs(c) < w and share(c) >= max(0.25, 2 * share(c, moved=False))]
+    return abs(max(bands, key=share)) if bands else 0
+
+
+class _Thinned:
+    """Every stride-th of the frames offered, saved; whenever more than budget are kept, every
+    second one is deleted and the stride doubles: frames spread evenly over the whole time,
+    budget / 2 to budget of them."""
+
+    def __init__(self, budget):
+        self.budget = max(1, budget)
+        self.stride = 1
+        self.offered = 0
+        self.kept = []  # (offer number, entry)
+
+    def offer(self, save):
+        """save() writes the frame and returns its entry; called only for a frame kept."""
+        number = self.offered
+        self.offered += 1
+        if number % self.stride:
+            return
+        self.kept.append((number, save()))
+        if len(self.kept) > self.budget:
+            self.stride *= 2
+            for n, entry in self.kept:
+                if n % self.stride:
+                    os.remove(entry[1])
+            self.kept = [(n, e) for n, e in self.kept if n % self.stride == 0]
+
+    @property
+    def entries(self):
+        return [e for _, e in self.kept]
+
+
 class StormRecording:
-    """Frames of the storm on disk: the first few, and a window around the first sweep (the
-    damage falling back towards the clean desktop) once one shows. Frames that can no longer
-    end up in the GIF are deleted as the recording goes."""
+    """One cycle of the storm, frame by frame: from the clean desktop before it began, through
+    the scatter and the sweep, to the clean picture the sweep leaves. It chooses the storm at
+    its fullest, the scatter's last frame before the sweep (a sweep's frames are told by the
+    band of the clean picture they show, so none can be chosen; the damage alone levels off
+    long before, and rises again as the clean picture slides in), and the sweep half-way (its
+    band nearest half the screen, or the clean picture it leaves when it was quicker than a
+    frame). It keeps the GIF's frames on disk, thinned as it goes: the first, the scatter's and
+    the sweep's spread evenly, the last."""
+
+    START, SCATTER, SWEEP, OVER = "start", "scatter", "sweep", "over"
+    CLEAN = 0.01  # damage of the clean picture the sweep leaves
 
     def __init__(self, folder, desktop, gif_frames):
         self.folder = folder
         self.desktop = desktop
-        self.gif_frames = max(2, gif_frames)
-        self.before = max(1, self.gif_frames * 2 // 3)  # frames before the sweep shows
-        self.entries = []  # (seconds, path or None once deleted, damage)
-        self.peak = 0.0
-        self.storm = None
-        self.sweep_index = None
-        self.sweep = None  # (distance of its damage from half the peak, Frame)
-        self.falling = True
-
-    @property
-    def count(self):
-        return len(self.entries)
-
-    @property
-    def sweep_seen(self):
-        return self.sweep_index is not None
+        self.rows = sweep_rows(desktop)
+        gif_frames = max(4, gif_frames)
+        self.phase = self.START
+        self.count = 0
+        self.seconds = 0.0
+        self.peak = 0.0  # the most damage seen in the scatter
+        self.storm = None  # the scatter's latest Frame
+        self.storm_damage = 0.0
+        self.sweep = None  # (distance of its band from half the width, Frame)
+        self.sweep_seen = False  # the first sweep began, or its clean picture showed
+        self.sweep_frames = 0  # frames that showed the sweep's band
+        self.first = None
+        self.last = None
+        self._scatter = _Thinned((gif_frames - 2) * 2 // 3)
+        self._sweep = _Thinned(gif_frames - 2 - self._scatter.budget)
 
     @property
     def done(self):
-        return self.sweep_seen and self.count >= self._window()[1]
+        return self.phase == self.OVER
 
     def add(self, t, frame):
+        """The frame grabbed t seconds after the first."""
+        if self.done:
+            return
+        self.count += 1
+        self.seconds = t
+        save = lambda: self._save(t, frame)
+        if self.phase == self.START:
+            if self.first is None:
+                self.first = save()  # the clean desktop
+                return
+            if frame.pixels == self.desktop.pixels:
+                return  # the storm has not begun
+            self.phase = self.SCATTER
+        d = damage(frame, self.desktop)
+        band = sweep_band(frame, self.desktop, self.rows)
+        if band:
+            self.phase = self.SWEEP
+            self.sweep_frames += 1
+            self.sweep_seen = True
+            closeness = abs(band - frame.width / 2)
+            if self.sweep is None or closeness < self.sweep[0]:
+                self.sweep = (closeness, frame)
+            self._sweep.offer(save)
+        elif self.phase == self.SCATTER and not (self.peak > 0.2 and d < self.peak / 2):
+            self.peak = max(self.peak, d)
+            self.storm, self.storm_damage = frame, d
+            self._scatter.offer(save)
+        elif d <= self.CLEAN:  # the clean picture: the cycle is over
+            if self.sweep is None:
+                self.sweep = (0, frame)
+            self.sweep_seen = True
+            self.last = save()
+            self.phase = self.OVER
+        else:
+            # After the scatter: a sweep's frame with its band covered, or the next storm
+            # begun when the clean picture lasted less than a frame; on to the next clean one.
+            self.phase = self.SWEEP
+            self.sweep_seen = True
+            self._sweep.offer(save)
+
+    def _save(self, t, frame):
         path = os.path.join(self.folder, f"frame{self.count:05d}.ppm")
         frame.save(path)
-        d = damage(frame, self.desktop)
-        self.entries.append((t, path, d))
-        if not self.sweep_seen:
-            if d > self.peak:
-                self.peak, self.storm = d, frame
-            elif self.peak > 0.2 and d < self.peak / 2:
-                self.sweep_index = self.count - 1
-                before = self.entries[-2]  # the last frame above half, if closer to it
-                if before[1] is not None and abs(before[2] - self.peak / 2) < self.peak / 2 - d:
-                    self.sweep = (abs(before[2] - self.peak / 2), Frame.load(before[1]))
-        if self.sweep_seen:
-            # Half-way through: among the frames of the falling damage, the nearest to half.
-            previous = self.entries[-2][2] if self.count > 1 else d
-            self.falling = self.falling and d <= previous
-            closeness = abs(d - self.peak / 2)
-            if self.falling and (self.sweep is None or closeness < self.sweep[0]):
-                self.sweep = (closeness, frame)
-        else:
-            old = self.count - 1 - self.before
-            if old >= self.gif_frames:
-                t_old, path_old, d_old = self.entries[old]
-                os.remove(path_old)
-                self.entries[old] = (t_old, None, d_old)
-
-    def _window(self):
-        if not self.sweep_seen:
-            return 0, self.gif_frames
-        start = max(0, self.sweep_index - self.before)
-        return start, start + self.gif_frames
+        return (t, path)
 
     def gif_entries(self):
-        start, end = self._window()
-        return [e for e in self.entries[start:end] if e[1] is not None]
+        """(seconds, path) of the GIF's frames, in order."""
+        entries = [self.first, *self._scatter.entries, *self._sweep.entries, self.last]
+        return [e for e in entries if e is not None]
+
+
+def watch(recording, grab, since, seconds, frame_ms, running):
+    """Adds a grab() to the recording every frame_ms, each at its time after since (a
+    time.monotonic()), until the recording's cycle is over, seconds have passed or running()
+    is false."""
+    start = time.monotonic()
+    while not recording.done and running():
+        grabbed = time.monotonic()
+        if grabbed - start > seconds:
+            break
+        recording.add(grabbed - since, grab())
+        time.sleep(max(0.0, frame_ms / 1000 - (time.monotonic() - grabbed)))
+
+
+def say_watching(args):
+    say(f"watching the storm's first cycle (at most {args.seconds:g} s), a frame every "
+        f"{args.frame_ms} ms")
+
+
+def say_recorded(recording, args):
+    sweep = (f"the sweep in {recording.sweep_frames} of them" if recording.sweep_frames
+             else "the sweep quicker than a frame" if recording.sweep_seen else "no sweep seen")
+    says = (f"{recording.count} frames in {recording.seconds:.1f} s: the storm at its fullest "
+            f"{recording.storm_damage:.0%} changed, {sweep}")
+    if recording.done:
+        say(says + ", the clean picture back")
+    else:
+        say(says + f"; the cycle did not end within {args.seconds:g} s (ORVANE_RUN_SECONDS): "
+            "the GIF ends before the clean picture is back")
 
 
 def make_gif(entries, path, scale, frame_ms):
+    """The GIF of (seconds, path) entries, each frame shown until the next one's time (at most
+    a second: the desktop before the program's start), the last for frame_ms."""
     if len(entries) < 2:
         return False
-    times = [t for t, _, _ in entries]
-    delays = [max(2, round((b - a) * 100)) for a, b in zip(times, times[1:])]
+    times = [t for t, _ in entries]
+    delays = [min(100, max(2, round((b - a) * 100))) for a, b in zip(times, times[1:])]
     delays.append(max(2, round(frame_ms / 10)))
     command = ["convert", "-loop", "0"]
-    for (_, frame, _), delay in zip(entries, delays):
+    for (_, frame), delay in zip(entries, delays):
         command += ["-delay", str(delay), frame]
     command += ["-resize", f"{scale}%", "-layers", "Optimize", path]
     try:

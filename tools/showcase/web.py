@@ -50,14 +50,15 @@ def serve(folder):
     server = PageServer(folder)
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    say(f"the web page is served at {server.root}")
     try:
         if sys.stdin.isatty():
-            say("open it in a browser; press Enter or Ctrl-C to stop serving it")
+            say(f"now the web page, served at {server.root}: open it in a browser; Enter or "
+                "Ctrl-C stops serving it")
             threading.Thread(target=lambda: (sys.stdin.readline(), stop.set()),
                              daemon=True).start()
         else:
-            say("open it in a browser; Ctrl-C stops serving it")
+            say(f"now the web page, served at {server.root}: open it in a browser; Ctrl-C "
+                "stops serving it")
         stop.wait()
     except KeyboardInterrupt:
         pass

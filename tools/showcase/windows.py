@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Shows Orvane.scr's modes (`make run` calls this through tools/run.sh).
 
-With $DISPLAY set, the saver and then the settings dialog run on that display in a fresh Wine
-prefix; the user ends each (a key or a click for the saver, the dialog's own close). Without a
-display, both run on a private Xvfb over a known desktop picture, and pictures land in --out:
+With $DISPLAY set, the saver and then its about box (the settings dialog) run on that display
+in a fresh Wine prefix; the terminal says as each opens how it ends: a key or a click for the
+saver, the about box's Exit button. Without a display, both run on a private Xvfb over a known
+desktop picture, and pictures land in --out:
 
     desktop.png        the desktop the saver starts from
     saver-start.png    the saver just after it appeared
-    saver-storm.png    the most damaged picture of the storm that was caught
+    saver-storm.png    the storm at its fullest: the last frame before the first sweep
     saver-sweep.png    the first sweep half-way, or the clean picture it leaves when it
                        was quicker than a frame
-    storm.gif          the storm (centred on the first sweep when there is one)
-    settings.png       the settings dialog
+    storm.gif          the first cycle: the clean desktop, the storm, the sweep, the clean
+                       picture it leaves
+    settings.png       the about box
 """
 
 import os
@@ -20,7 +22,8 @@ import sys
 import tempfile
 import time
 
-from recording import REPO_ROOT, StormRecording, desktop_picture, make_gif, say, showcase
+from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif, say, say_recorded,
+                       say_watching, showcase, watch)
 
 from e2e.session import Session
 
@@ -35,12 +38,12 @@ def run_on_display(args):
     display = os.environ["DISPLAY"]
     say(f"making a fresh Wine prefix for display {display} (takes a while the first time)")
     with Session(scr=args.scr, display=display, log=say) as s:
-        say("the saver runs now: press a key or click to end it")
+        say("now the saver, full screen: a key or a click ends it")
         saver = s.start("/s")
-        say(f"saver ended with exit code {saver.wait(None)}")
-        say("the settings dialog opens now: close it to finish")
+        say(f"the saver ended with exit code {saver.wait(None)}")
+        say("now its about box: its Exit button closes it")
         dialog = s.start("/c")
-        say(f"dialog ended with exit code {dialog.wait(None)}")
+        say(f"the about box ended with exit code {dialog.wait(None)}")
 
 
 # --- on a private display ---------------------------------------------------------------------
@@ -57,33 +60,7 @@ def run_headless(args):
             picture = desktop_picture(s.x.width, s.x.height, frames_dir)
             desktop = s.set_desktop(picture)
             written.append(s.save_picture("desktop.png", desktop))
-
-            saver = s.start("/s")
-            if s.find_window(SAVER, timeout=30) is None:
-                say(f"no saver window came (windows: {s.titles()})")
-            else:
-                time.sleep(0.2)
-                written.append(s.save_picture("saver-start.png"))
-                recording = StormRecording(frames_dir, desktop, args.gif_frames)
-                say(f"watching the storm for up to {args.seconds:g} s, a frame every "
-                    f"{args.frame_ms} ms")
-                for t, frame in s.frames(args.seconds, args.frame_ms / 1000):
-                    recording.add(t, frame)
-                    if recording.done or not saver.is_running:
-                        break
-                say(f"{recording.count} frames, most damage {recording.peak:.0%}, "
-                    f"sweep {'seen' if recording.sweep_seen else 'not seen'}")
-                if recording.storm is not None:
-                    written.append(s.save_picture("saver-storm.png", recording.storm))
-                    stormed = True
-                if recording.sweep is not None:
-                    written.append(s.save_picture("saver-sweep.png", recording.sweep[1]))
-                gif = os.path.join(args.out, "storm.gif")
-                if make_gif(recording.gif_entries(), gif, args.gif_scale, args.frame_ms):
-                    written.append(gif)
-                s.key("space")
-            say(f"saver ended with exit code {wait_or_kill(saver)}")
-
+            stormed = record_storm(s, desktop, frames_dir, args, written)
             dialog = s.start("/c")
             window = s.find_window(DIALOG, timeout=30)
             if window is None:
@@ -102,6 +79,44 @@ def run_headless(args):
     for path in written:
         say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
     return stormed and shown
+
+
+def record_storm(s, desktop, frames_dir, args, written):
+    """The saver's first cycle from the clean desktop on, into the pictures; whether the storm
+    was caught."""
+    recording = StormRecording(frames_dir, desktop, args.gif_frames)
+    started = time.monotonic()
+    recording.add(0.0, s.grab())
+    saver = s.start("/s")
+    stormed = False
+    if s.find_window(SAVER, timeout=30) is None:
+        say(f"no saver window came (windows: {s.titles()})")
+    else:
+        appeared = time.monotonic()
+        start_picture = []
+
+        def grab():
+            frame = s.grab()
+            if not start_picture and time.monotonic() - appeared >= 0.2:
+                start_picture.append(frame)  # a moment after it appeared
+            return frame
+
+        say_watching(args)
+        watch(recording, grab, started, args.seconds, args.frame_ms, lambda: saver.is_running)
+        say_recorded(recording, args)
+        if start_picture:
+            written.append(s.save_picture("saver-start.png", start_picture[0]))
+        if recording.storm is not None:
+            written.append(s.save_picture("saver-storm.png", recording.storm))
+            stormed = True
+        if recording.sweep is not None:
+            written.append(s.save_picture("saver-sweep.png", recording.sweep[1]))
+        gif = os.path.join(args.out, "storm.gif")
+        if make_gif(recording.gif_entries(), gif, args.gif_scale, args.frame_ms):
+            written.append(gif)
+        s.key("space")
+    say(f"saver ended with exit code {wait_or_kill(saver)}")
+    return stormed
 
 
 def wait_or_kill(process, timeout=20):

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Checks the pictures that `make run` leaves without a display (tools/readme-commands.py runs
+it on the quick run's folder): each shows what its name says. storm.gif and linux-storm.gif
+begin with the clean desktop, show the storm, and end with the clean picture the sweep leaves;
+saver-storm.png and linux-storm.png are a storm and show no sweep (no band at either edge holds
+the desktop moved sideways, as the sweep draws it); saver-sweep.png shows the sweep's band or
+the clean picture. Exit code 1 when one does not.
+
+    PYTHONPATH=tests tests/showcase/pictures_check.py OUT
+"""
+
+import argparse
+import operator
+import os
+import subprocess
+import sys
+import tempfile
+
+from harness.frames import Frame
+
+ROW_STEP = 8  # the rows compared, of every picture
+
+
+def load(path, folder, size=None):
+    """A picture file (PNG, a GIF's frames) as Frames, through ImageMagick; size "WxH" scales."""
+    name = os.path.join(folder, os.path.basename(path))
+    command = ["convert", path]
+    command += ["-coalesce"] if path.endswith(".gif") else []
+    command += ["-resize", f"{size}!"] if size else []
+    subprocess.run([*command, f"{name}-%04d.ppm"], check=True)
+    frames = sorted(f for f in os.listdir(folder) if f.startswith(os.path.basename(path) + "-"))
+    return [Frame.load(os.path.join(folder, f)) for f in frames]
+
+
+def difference(frame, desktop):
+    """Mean difference of red, green and blue from the desktop's at the same place, over the
+    compared rows: a few units for the same picture through a GIF's palette."""
+    total = count = 0
+    for y in range(0, frame.height, ROW_STEP):
+        start = y * frame.width
+        for a, b in zip(frame.pixels[start:start + frame.width],
+                        desktop.pixels[start:start + frame.width]):
+            total += (abs((a >> 16) - (b >> 16)) + abs((a >> 8 & 255) - (b >> 8 & 255))
+                      + abs((a & 255) - (b & 255)))
+            count += 1
+    return total / (3 * count)
+
+
+def widest_band(frame, desktop, row_step=32):
+    """(width, share): of the bands at the left and the right edge, 5 pixels wide or more, the
+    one whose pixels most often equal the desktop's at the other edge (the desktop's left part
+    at the right edge, or its right part at the left), and that share of its pixels."""
+    w = frame.width
+    rows = [(frame.pixels[y * w:(y + 1) * w], desktop.pixels[y * w:(y + 1) * w])
+            for y in range(0, frame.height, row_step)]
+    best = (0, 0.0)
+    for width in range(5, w):
+        right = sum(sum(map(operator.eq, row[w - width:], picture[:width]))
+                    for row, picture in rows)
+        left = sum(sum(map(operator.eq, row[:width], picture[w - width:]))
+                   for row, picture in rows)
+        share = max(right, left) / (width * len(rows))
+        if share > best[1]:
+            best = (width, share)
+    return best
+
+
+def check(out):
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="orvane-pictures.") as folder:
+        desktop = load(os.path.join(out, "desktop.png"), folder)[0]
+        for name in ("storm.gif", "linux-storm.gif"):
+            frames = load(os.path.join(out, name), folder)
+            small = load(os.path.join(out, "desktop.png"), folder,
+                         f"{frames[0].width}x{frames[0].height}")[0]
+            far = [difference(f, small) for f in frames]
+            stormiest = max(range(len(far)), key=far.__getitem__)
+            print(f"{name}: {len(frames)} frames; from the desktop: first {far[0]:.1f}, "
+                  f"the storm {far[stormiest]:.1f} (frame {stormiest}), last {far[-1]:.1f}")
+            if far[0] > 6:
+                problems.append(f"{name} does not begin with the clean desktop")
+            if far[stormiest] < 10:
+                problems.append(f"{name} shows no storm")
+            if far[-1] > 6 or stormiest == len(far) - 1:
+                problems.append(f"{name} does not end with the clean picture after the storm")
+        for name in ("saver-storm.png", "linux-storm.png"):
+            frame = load(os.path.join(out, name), folder)[0]
+            far = difference(frame, desktop)
+            width, share = widest_band(frame, desktop)
+            print(f"{name}: from the desktop {far:.1f}; the likeliest band {width} pixels, "
+                  f"{share:.0%} of it the desktop")
+            if far < 10:
+                problems.append(f"{name} shows no storm")
+            if share > 0.3:
+                problems.append(f"{name} shows the sweep: a band of {width} pixels")
+        sweep = load(os.path.join(out, "saver-sweep.png"), folder)[0]
+        far = difference(sweep, desktop)
+        width, share = widest_band(sweep, desktop)
+        print(f"saver-sweep.png: from the desktop {far:.1f}; a band of {width} pixels, "
+              f"{share:.0%} of it the desktop")
+        if far > 1 and share < 0.6:
+            problems.append("saver-sweep.png shows neither the sweep nor the clean picture")
+    for problem in problems:
+        print(f"pictures_check: {problem}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("out", help="the folder make run wrote its pictures into")
+    sys.exit(check(p.parse_args().out))
