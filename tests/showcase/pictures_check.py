@@ -46,20 +46,32 @@ def difference(frame, desktop):
     return total / (3 * count)
 
 
-def widest_band(frame, desktop, row_step=32):
+def widest_band(frame, desktop, row_step=32, beyond_in_place=False):
     """(width, share): of the bands at the left and the right edge, 5 pixels wide or more, the
     one whose pixels most often equal the desktop's at the other edge (the desktop's left part
-    at the right edge, or its right part at the left), and that share of its pixels."""
+    at the right edge, or its right part at the left), and that share of its pixels. With
+    beyond_in_place, the share is counted beyond the pixels that equal the desktop where they
+    are as well: a part of the desktop the storm has not reached, plain in colour, equals
+    itself moved too, and is no sweep."""
     w = frame.width
     rows = [(frame.pixels[y * w:(y + 1) * w], desktop.pixels[y * w:(y + 1) * w])
             for y in range(0, frame.height, row_step)]
+
+    def matches(row, picture, band, moved):
+        return sum(map(operator.eq, row[band], picture[moved if moved else band]))
+
     best = (0, 0.0)
     for width in range(5, w):
-        right = sum(sum(map(operator.eq, row[w - width:], picture[:width]))
+        right, left = slice(w - width, w), slice(0, width)
+        shares = []
+        for band, moved in ((right, left), (left, right)):
+            same = sum(matches(row, picture, band, moved) for row, picture in rows)
+            if beyond_in_place:
+                same -= sum(
+                    sum(a == b == c for a, b, c in zip(row[band], picture[moved], picture[band]))
                     for row, picture in rows)
-        left = sum(sum(map(operator.eq, row[:width], picture[w - width:]))
-                   for row, picture in rows)
-        share = max(right, left) / (width * len(rows))
+            shares.append(same / (width * len(rows)))
+        share = max(shares)
         if share > best[1]:
             best = (width, share)
     return best
@@ -86,9 +98,9 @@ def check(out):
         for name in ("saver-storm.png", "linux-storm.png"):
             frame = load(os.path.join(out, name), folder)[0]
             far = difference(frame, desktop)
-            width, share = widest_band(frame, desktop)
+            width, share = widest_band(frame, desktop, beyond_in_place=True)
             print(f"{name}: from the desktop {far:.1f}; the likeliest band {width} pixels, "
-                  f"{share:.0%} of it the desktop")
+                  f"{share:.0%} of it the desktop moved, not where it was")
             if far < 10:
                 problems.append(f"{name} shows no storm")
             if share > 0.3:
@@ -98,7 +110,9 @@ def check(out):
         width, share = widest_band(sweep, desktop)
         print(f"saver-sweep.png: from the desktop {far:.1f}; a band of {width} pixels, "
               f"{share:.0%} of it the desktop")
-        if far > 1 and share < 0.6:
+        # A scatter frame shows at most about a tenth; the sweep's band may be in part under
+        # the storm's last blocks.
+        if far > 1 and share < 0.45:
             problems.append("saver-sweep.png shows neither the sweep nor the clean picture")
     for problem in problems:
         print(f"pictures_check: {problem}", file=sys.stderr)

@@ -132,9 +132,15 @@ class SweepBandTest(ShowcaseTest):
         stormed = storm.scatter(1, passes=3000)[0]
         # A frame caught before the screen was brought up to date: the band's top a storm.
         caught = swept(stormed, desktop, 355, True, rows=range(300, 768))
+        # The band's edge under the storm's last blocks, in every row: its first 40 pixels.
+        covered = swept(stormed, desktop, 325, True)
+        for y in range(768):
+            edge = slice(y * 1024 + 1024 - 325, y * 1024 + 1024 - 285)
+            covered.pixels[edge] = stormed.pixels[edge]
         cases = [("the clean desktop", desktop, 0), ("the storm", stormed, 0),
                  ("the sweep all but done", swept(stormed, desktop, 1023, True), 1023),
-                 ("the sweep caught half drawn", caught, 355)]
+                 ("the sweep caught half drawn", caught, 355),
+                 ("the sweep's edge covered", covered, 325)]
         for name, frame, band in cases:
             with self.subTest(name):
                 self.assertEqual(sweep_band(frame, desktop, rows), band)

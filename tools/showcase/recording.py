@@ -3,6 +3,7 @@ a private one, their messages, the desktop picture they start from, and the reco
 into a picture and a GIF."""
 
 import argparse
+import collections
 import operator
 import os
 import shlex
@@ -137,19 +138,29 @@ def sweep_band(frame, desktop, rows):
         return 0
     w = frame.width
     f, d = frame.pixels, desktop.pixels
-    probe = 4  # pixels of the picture's edge looked for in a row of the frame
-    candidates = set()
+    probe = 4  # pixels of the picture looked for in a row of the frame
+    # The band's first pixels may be under the storm's last block: the picture is looked for
+    # also a little way into the band, from its edge.
+    insets = (0, 24, 72, 168)
+    candidates = collections.Counter()
     for y in rows:
         start = y * w
         row = f[start:start + w].tobytes()
-        for edge, sign in ((d[start:start + probe], 1), (d[start + w - probe:start + w], -1)):
-            needle = edge.tobytes()
-            at = row.find(needle, 4)  # at 0 it is the picture in its own place
-            while at >= 0:
-                if at % 4 == 0:
+        found = set()
+        for k in insets:
+            if k + probe >= w:
+                continue
+            for edge, sign in ((d[start + k:start + k + probe], 1),
+                               (d[start + w - probe - k:start + w - k], -1)):
+                needle = edge.tobytes()
+                at = row.find(needle)
+                while at >= 0:
                     x = at // 4
-                    candidates.add(w - x if sign > 0 else -(x + probe))
-                at = row.find(needle, at + 1)
+                    # In place (at k, or at w - probe - k) it is no band.
+                    if at % 4 == 0 and x != (k if sign > 0 else w - probe - k):
+                        found.add(w - (x - k) if sign > 0 else -(x + probe + k))
+                    at = row.find(needle, at + 1)
+        candidates.update(found)
 
     def share(width, moved=True):
         """Of the band's pixels, those that show the desktop's other edge (moved) or the
@@ -169,8 +180,9 @@ def sweep_band(frame, desktop, rows):
 
     # Moved by a few pixels, a photograph's smooth parts match themselves: a band must match
     # the moved picture far better than the picture in its place, as the clean desktop does.
-    bands = [c for c in candidates
-             if abs(c) < w and share(c) >= max(0.25, 2 * share(c, moved=False))]
+    # A band's edge shows in more than one row; the storm's smears match here and there.
+    bands = [c for c, seen in candidates.items()
+             if seen > 1 and 0 < abs(c) < w and share(c) >= max(0.25, 2 * share(c, moved=False))]
     return abs(max(bands, key=share)) if bands else 0
 
 
