@@ -135,6 +135,9 @@ def main():
         note = f"  ({how})" if how else ""
         print(f"  {status:8} {seconds:5.0f} s  {readme}{note}")
     problems += [f"failed: {readme}" for readme, _, _, code in ran if code not in (None, 0)]
+    # Last, with everything built: each size the README states, against the built file.
+    if subprocess.run([sys.executable, os.path.join(REPO, "tools", "readme-sizes.py")]).returncode:
+        problems.append("a size the README states is not the built file's (tools/readme-sizes.py)")
     for problem in problems:
         print(f"readme-commands: {problem}", file=sys.stderr)
     return 1 if problems else 0
