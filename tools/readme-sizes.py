@@ -22,8 +22,8 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 
 DEB = "build/native/package/orvane_{version}_amd64.deb"
 # A name as the README writes it (a regular expression; a group (?P<version>...) is put into
-# the path) and where its file is: a path under the root, or (package, member) for a file
-# inside the Debian package.
+# the path) and where its file is: a path under the root, (package, member) for a file inside
+# the Debian package, or a list of paths for their sum.
 FILES = [
     (r"build/win64/Orvane\.scr", "build/win64/Orvane.scr"),
     (r"build/win32/Orvane\.scr", "build/win32/Orvane.scr"),
@@ -36,7 +36,11 @@ FILES = [
      (DEB, "./usr/libexec/xscreensaver/orvane")),
 ] + [(re.escape(name), f"build/web/{name}") for name in (
     "index.html", "page.css", "storm-loader.js", "storm.js", "storm.wasm", "desktop.jpg",
-    "manifest.webmanifest", "sw.js", "favicon.ico", "icon-192.png", "icon-512.png")]
+    "manifest.webmanifest", "sw.js", "favicon.ico", "icon-192.png", "icon-512.png")] + [
+    # What the page's benchmark holds to its budget: the page without its picture and icons.
+    (r"[Tt]he page's own files", [f"build/web/{name}" for name in (
+        "index.html", "page.css", "storm-loader.js", "storm.js", "storm.wasm",
+        "manifest.webmanifest", "sw.js")])]
 
 SIZE = re.compile(r"\b(\d{1,3}(?:,\d{3})+|\d+) bytes\b")
 # Every name at once, its groups left out (two hold a version).
@@ -70,12 +74,14 @@ def stated_sizes(text):
 
 
 def where(name, root):
-    """Where the file named so is: a path, or (package path, member)."""
+    """Where the file named so is: a path, (package path, member) or a list of paths."""
     for pattern, place in FILES:
         found = re.fullmatch(pattern, name)
         if found:
             version = found.groupdict().get("version") or project_version(root)
             fill = lambda path: os.path.join(root, path.format(version=version))
+            if isinstance(place, list):
+                return [fill(path) for path in place]
             return fill(place) if isinstance(place, str) else (fill(place[0]), place[1])
     raise KeyError(name)
 
@@ -84,6 +90,9 @@ def actual_size(place):
     """The file's size in bytes, or None where it is not there."""
     if isinstance(place, str):
         return os.path.getsize(place) if os.path.isfile(place) else None
+    if isinstance(place, list):
+        sizes = [actual_size(path) for path in place]
+        return None if None in sizes else sum(sizes)
     package, member = place
     if not os.path.isfile(package):
         return None
@@ -98,6 +107,8 @@ def actual_size(place):
 
 
 def describe(place):
+    if isinstance(place, list):
+        return " + ".join(place)
     return place if isinstance(place, str) else f"{place[1].lstrip('./')} in {place[0]}"
 
 

@@ -26,8 +26,8 @@ README = """# A program
     make deb      # builds build/native/package/orvane_2.0.0_amd64.deb (DEB bytes)
 
 The program, `/usr/libexec/xscreensaver/orvane` (123 bytes), and the
-page: `index.html` (7 bytes), `storm.wasm`
-(64 bytes).
+page: `index.html` (7 bytes), `desktop.jpg`
+(64 bytes); the page's own files, 7 bytes.
 """
 
 
@@ -46,7 +46,10 @@ class ReadmeSizes(unittest.TestCase):
         write(os.path.join(self.root, "build/win64/Orvane.scr"), 1000)
         write(os.path.join(self.root, "build/win32/Orvane.scr"), 900)
         write(os.path.join(self.root, "build/web/index.html"), 7)
-        write(os.path.join(self.root, "build/web/storm.wasm"), 64)
+        write(os.path.join(self.root, "build/web/desktop.jpg"), 64)
+        for name in ("page.css", "storm-loader.js", "storm.js", "storm.wasm",
+                     "manifest.webmanifest", "sw.js"):
+            write(os.path.join(self.root, "build/web", name), 0)
         # A Debian package holding a program of 123 bytes.
         tree = os.path.join(self.root, "tree")
         write(os.path.join(tree, "usr/libexec/xscreensaver/orvane"), 123)
@@ -65,28 +68,35 @@ class ReadmeSizes(unittest.TestCase):
                          [("build/win64/Orvane.scr", 1000), ("build/win32/Orvane.scr", 900),
                           ("orvane_2.0.0_amd64.deb", os.path.getsize(self.deb)),
                           ("/usr/libexec/xscreensaver/orvane", 123), ("index.html", 7),
-                          ("storm.wasm", 64)])
+                          ("desktop.jpg", 64), ("the page's own files", 7)])
 
     def test_sizes_as_built_agree(self):
-        self.assertEqual(check.mismatches(self.readme, self.root), ([], 6))
+        self.assertEqual(check.mismatches(self.readme, self.root), ([], 7))
 
     def test_a_wrong_size_is_named_with_the_files_own(self):
         for built, size, expected in [
                 ("build/win32/Orvane.scr", 901, "line 6: build/win32/Orvane.scr: the README says "
                                                 "900 bytes, {root}/build/win32/Orvane.scr has 901"),
-                ("build/web/storm.wasm", 65, "line 12: storm.wasm: the README says 64 bytes, "
-                                             "{root}/build/web/storm.wasm has 65")]:
+                ("build/web/desktop.jpg", 65, "line 12: desktop.jpg: the README says 64 bytes, "
+                                              "{root}/build/web/desktop.jpg has 65"),
+                ("build/web/sw.js", 1, "line 12: the page's own files: the README says 7 bytes, "
+                                       + " + ".join(f"{{root}}/build/web/{name}" for name in (
+                                           "index.html", "page.css", "storm-loader.js",
+                                           "storm.js", "storm.wasm", "manifest.webmanifest",
+                                           "sw.js")) + " has 8")]:
             with self.subTest(built):
                 write(os.path.join(self.root, built), size)
-                self.assertEqual(check.mismatches(self.readme, self.root),
-                                 ([expected.format(root=self.root)], 5))
-                write(os.path.join(self.root, built), size - 1)
+                try:
+                    self.assertEqual(check.mismatches(self.readme, self.root),
+                                     ([expected.format(root=self.root)], 6))
+                finally:
+                    write(os.path.join(self.root, built), size - 1)
 
     def test_a_wrong_size_of_a_file_in_the_package_is_named(self):
         readme = self.readme.replace("(123 bytes)", "(124 bytes)")
         self.assertEqual(check.mismatches(readme, self.root),
                          ([f"line 10: /usr/libexec/xscreensaver/orvane: the README says 124 "
-                           f"bytes, usr/libexec/xscreensaver/orvane in {self.deb} has 123"], 5))
+                           f"bytes, usr/libexec/xscreensaver/orvane in {self.deb} has 123"], 6))
 
     def test_a_missing_file_is_named(self):
         os.remove(os.path.join(self.root, "build/win64/Orvane.scr"))
@@ -96,12 +106,12 @@ class ReadmeSizes(unittest.TestCase):
             f"(not built?)",
             f"line 8: orvane_2.0.0_amd64.deb: {self.deb} is not there (not built?)",
             f"line 10: /usr/libexec/xscreensaver/orvane: usr/libexec/xscreensaver/orvane in "
-            f"{self.deb} is not there (not built?)"], 3))
+            f"{self.deb} is not there (not built?)"], 4))
 
     def test_a_size_with_no_name_before_it_in_its_paragraph_is_named(self):
         readme = self.readme + "\nThe rest, 17 bytes, `build/win64/Orvane.scr`.\n"
         self.assertEqual(check.mismatches(readme, self.root),
-                         (["line 14: 17 bytes, but no file's name before it in its paragraph"], 6))
+                         (["line 14: 17 bytes, but no file's name before it in its paragraph"], 7))
 
     def test_the_command_fails_on_a_mismatch_and_passes_without(self):
         readme = os.path.join(self.root, "README.md")
