@@ -46,20 +46,24 @@ COMMANDS = {
     "make deb": ("make deb", ""),
     "make rpm": ("make rpm", ""),
     # Simulated even as root: a test run must not install anything on the machine.
-    "sudo apt install ./build/native/package/orvane_1.0.0_amd64.deb":
+    "apt install ./build/native/package/orvane_1.0.0_amd64.deb":
         ("apt-get install --simulate ./build/native/package/orvane_1.0.0_amd64.deb",
          "simulated: what apt would do, nothing installed"),
     # Into a folder of its own, by rpm (Debian has neither dnf nor zypper): what both of them do.
-    "sudo dnf install ./build/native/package/orvane-1.0.0-1.x86_64.rpm":
+    "dnf install ./build/native/package/orvane-1.0.0-1.x86_64.rpm":
         ("mkdir {tmp}/dnf && fakeroot rpm --root {tmp}/dnf --dbpath /var/lib/rpm --nodeps -i "
          "./build/native/package/orvane-1.0.0-1.x86_64.rpm && "
          "test -x {tmp}/dnf/usr/libexec/xscreensaver/orvane",
          "installed by rpm into a folder of its own"),
-    "sudo zypper install ./build/native/package/orvane-1.0.0-1.x86_64.rpm":
+    "zypper install ./build/native/package/orvane-1.0.0-1.x86_64.rpm":
         (None, "installs what the dnf line installs, which make test runs"),
-    "cmake --preset native && cmake --build --preset native && sudo cmake --install build/native":
-        ("cmake --preset native >/dev/null && cmake --build --preset native >/dev/null && "
-         "DESTDIR={tmp}/root cmake --install build/native", "installed into a folder of its own"),
+    "cmake --preset native && cmake --build --preset native":
+        ("cmake --preset native >/dev/null && cmake --build --preset native >/dev/null", ""),
+    "cmake --install build/native": ("DESTDIR={tmp}/root cmake --install build/native",
+                                     "installed into a folder of its own"),
+    "cmake --build build/native --target uninstall":
+        ("DESTDIR={tmp}/root cmake --build build/native --target uninstall && "
+         'test -z "$(ls -A {tmp}/root)"', "the install above taken away, nothing left"),
     "orvane --root \\n\\": (None, "a line of ~/.xscreensaver, which hack_xscreensaver gives "
                                   "XScreenSaver's daemon"),
     "bench/hack/run.sh [build/native]": (f"{QUICK} {PROGRESS} bench/hack/run.sh build/native",
@@ -135,6 +139,9 @@ def main():
         note = f"  ({how})" if how else ""
         print(f"  {status:8} {seconds:5.0f} s  {readme}{note}")
     problems += [f"failed: {readme}" for readme, _, _, code in ran if code not in (None, 0)]
+    # Last, with everything built: each size the README states, against the built file.
+    if subprocess.run([sys.executable, os.path.join(REPO, "tools", "readme-sizes.py")]).returncode:
+        problems.append("a size the README states is not the built file's (tools/readme-sizes.py)")
     for problem in problems:
         print(f"readme-commands: {problem}", file=sys.stderr)
     return 1 if problems else 0

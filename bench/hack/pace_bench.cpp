@@ -13,6 +13,9 @@
 #include "hack/x11/storm_window.h"
 #include "hack/x11/target_window.h"
 #include "processes.h"
+#include "storm/frame_batch.h"
+#include "storm/pass.h"
+#include "storm_figures.h"
 
 namespace orvane::hack::bench {
 namespace {
@@ -152,16 +155,42 @@ std::vector<Cycle> CyclesOn(const std::string& screen, std::size_t count) {
   return cycles;
 }
 
+// The pauses alone of a first cycle at the defaults on a screen of that size, in seconds: the
+// least the cycle can take, what each measured cycle is held against.
+double PausesOfCycle(Integer width, Integer height) {
+  struct PauseCounter {
+    storm::FrameCounter frames;
+    double seconds = 0;
+    void CopySnapshot(const storm::SnapshotCopy&) {}
+    void CopyBlock(const storm::BlockCopy&) {}
+    void ShowClean() {}
+    bool EndFrame(const storm::PassDrawing& drawing) { return frames.EndsFrame(drawing); }
+    long FrameDelayMicros() const { return kDefaultDelayMicros; }
+    void Pause(long micros) { seconds += micros / 1e6; }
+    void ReadEvents() {}
+  } counter{storm::FrameCounter(storm::BatchFor(storm::kDefaultPassesPerFrame, width))};
+  storm::Storm state;
+  state.ScreenW = width;
+  state.ScreenH = height;
+  storm::StartStorm(state);
+  orvane::bench::RunCycles(state, 1, [&] { storm::DrawPass(state, counter); });
+  return counter.seconds;
+}
+
 }  // namespace
 
 void MeasureCycles() {
   std::printf(
       "one cycle at the defaults (--delay %ld --batch %d), seconds: scatter + sweep "
-      "(with its 0.1 s pause) = whole\n",
+      "(with its 0.1 s pause) = whole, and the whole against its pauses alone\n",
       kDefaultDelayMicros, storm::kDefaultPassesPerFrame);
   for (const char* screen : {"1024x768x24", "3840x2160x24"}) {
+    int width = 0, height = 0;
+    std::sscanf(screen, "%dx%d", &width, &height);
+    const double pauses = PausesOfCycle(width, height);
     for (const Cycle& c : CyclesOn(screen, Runs(2, 1))) {
-      std::printf("  %-13s %5.2f + %5.2f = %5.2f\n", screen, c.scatter, c.sweep, c.whole);
+      std::printf("  %-13s %5.2f + %5.2f = %5.2f   ratio to its pauses (%.2f s)  %5.2f\n", screen,
+                  c.scatter, c.sweep, c.whole, pauses, c.whole / pauses);
     }
   }
 }

@@ -3,7 +3,8 @@
 //     server, both at their defaults on the root window of a 1024 x 768 Xvfb each, side by side;
 //     the rounds swap the servers;
 //   - how long a whole cycle (scatter, sweep and pause) and its sweep take at 1024 x 768 and
-//     3840 x 2160, with the program's own window code at the default options.
+//     3840 x 2160, with the program's own window code at the default options, and the cycle
+//     against its pauses alone, the least it can take.
 #pragma once
 
 #include <string>

@@ -17,6 +17,8 @@ add_custom_command(
   COMMENT "Changelog changelog.gz")
 add_custom_target(orvane_man ALL DEPENDS ${orvane_man} ${orvane_changelog})
 
+orvane_install_folders(libexec/xscreensaver share/xscreensaver/config share/man/man6
+                       share/applications/screensavers share/doc/orvane)
 install(TARGETS orvane RUNTIME DESTINATION libexec/xscreensaver)
 # Installed stripped, by hand as in the package.
 install(CODE "set(ORVANE_STRIP \"${CMAKE_STRIP}\")")

@@ -18,9 +18,14 @@ set(CPACK_RPM_PACKAGE_URL ${CPACK_DEBIAN_PACKAGE_HOMEPAGE})
 # tag and the packager's, so they go in as lines of the spec's preamble. No build-id links: the
 # package holds the same files as the Debian one, and there is no debuginfo package for them.
 set(CPACK_RPM_PACKAGE_REQUIRES "(xscreensaver-extras-base or xscreensaver-data)")
+# rpmbuild takes SOURCE_DATE_EPOCH (source_date.cmake) as the build's time and the files' latest,
+# and names no build host, so that two builds of the same sources give the same package.
 set(CPACK_RPM_SPEC_MORE_DEFINE "Recommends: xscreensaver
 Packager: ${CPACK_PACKAGE_CONTACT}
-%define _build_id_links none")
+%define _build_id_links none
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _buildhost reproducible")
 # The folders that XScreenSaver's and the system's packages own stay theirs; the package owns
 # its documentation folder alone.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION

@@ -2,7 +2,8 @@
 /usr/libexec/xscreensaver, orvane.xml in /usr/share/xscreensaver/config, the man page in man6,
 the desktop entry where MATE's saver finds the hacks, and the copyright and changelog that every
 Debian package carries. The package is one that lintian finds nothing to say about, the same
-from any build of the same sources, and both install the same stripped program."""
+from any build of the same sources, and both install the same stripped program. The uninstall
+target takes away what cmake --install put in place, and nothing else."""
 
 import configparser
 import gzip
@@ -36,6 +37,15 @@ def run(*command, **kwargs):
 def files_under(folder):
     return {os.path.relpath(os.path.join(d, n), folder)
             for d, _, names in os.walk(folder) for n in names}
+
+
+def parents(path):
+    """The folders a relative path lies in: "a/b/c" lies in "a/b" and "a"."""
+    found = []
+    while os.path.dirname(path):
+        path = os.path.dirname(path)
+        found.append(path)
+    return found
 
 
 def sections(program):
@@ -79,6 +89,34 @@ class Install(unittest.TestCase):
         with gzip.open(os.path.join(self.folder, MAN_PAGE), "rt") as f:
             self.assertTrue(f.read().startswith(".TH orvane 6x"))
         self.assertEqual(files_under(self.folder), FILES)
+
+    def test_the_uninstall_target_removes_what_the_install_put_in_place(self):
+        """Into an empty folder, nothing left. The folders that were there before stay, even
+        empty, and so do the files of others, there before or put since into a folder that the
+        install made, with their folders."""
+        empty = "usr/share/applications/screensavers/"
+        other = ["usr/share/man/man6/other.6x.gz", "usr/libexec/xscreensaver/.other"]
+        for before, after in [([], []), ([empty], []), (other[:1], other[1:])]:
+            left = before + after
+            with self.subTest(left=left):
+                folder = tempfile.mkdtemp(prefix="orvane-uninstall.")
+                self.addCleanup(shutil.rmtree, folder, True)
+                env = dict(os.environ, DESTDIR=folder)
+
+                def add(paths):
+                    for path in paths:
+                        os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+                        if not path.endswith("/"):
+                            open(os.path.join(folder, path), "w").close()
+                add(before)
+                run("cmake", "--install", build_dir(), env=env)
+                add(after)
+                files = {p for p in left if not p.endswith("/")}
+                self.assertEqual(files_under(folder), FILES | files)
+                run("cmake", "--build", build_dir(), "--target", "uninstall", env=env)
+                self.assertEqual(files_under(folder), files)
+                folders = {os.path.relpath(d, folder) for d, _, _ in os.walk(folder)} - {"."}
+                self.assertEqual(folders, {f for p in left for f in parents(p + "x" if p.endswith("/") else p)})
 
 
 class PackageCase(unittest.TestCase):

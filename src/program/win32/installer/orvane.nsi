@@ -19,6 +19,9 @@ Unicode true
 RequestExecutionLevel admin
 ManifestSupportedOS all
 SetCompressor /SOLID lzma
+; The files keep no build time (they take the install's): every build of the same sources makes
+; the same installer.
+SetDateSave off
 
 !include LogicLib.nsh
 !include MUI2.nsh
