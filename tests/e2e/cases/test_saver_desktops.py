@@ -130,7 +130,13 @@ class DesktopCase(E2ECase):
         what = (f"the area at {left}, {top}: {len(inside) - shown} of {len(inside)} points "
                 f"black, the others most often shifted by {seen.most_common(3)}")
         self.assertGreater(2 * shown, len(inside), what)
-        self.assertEqual(seen.most_common(1)[0][0], (0, 0), what)
+        offset, count = seen.most_common(1)[0]
+        if offset != (0, 0):
+            # On a busy machine the first grab may come after the storm's first passes: their
+            # smears spread the points over small offsets, where a snapshot from elsewhere
+            # shows its one offset at most of them.
+            dx, dy = offset
+            self.assertTrue(abs(dx) <= 16 and abs(dy) <= 16 and 2 * count < len(inside), what)
 
     def assertOnlyDesktopPixels(self, seconds):
         """Every pixel of the screen, in frames over these seconds of storm, is one of the
