@@ -15,7 +15,7 @@ set(CPACK_RPM_PACKAGE_URL ${CPACK_DEBIAN_PACKAGE_HOMEPAGE})
 # xscreensaver-extras-base (which its hacks need), openSUSE in xscreensaver-data, as Debian does.
 # The libraries the program links come from rpmbuild's own dependency finder. The daemon is only
 # recommended, since other desktops' savers run the hacks too. CPack has no variables for that
-# tag and the packager's, so they go in as lines of the spec's preamble. No build-id links: the
+# tag and the packager's, so they go in as lines of the header rpmbuild reads. No build-id links: the
 # package holds the same files as the Debian one, and there is no debuginfo package for them.
 set(CPACK_RPM_PACKAGE_REQUIRES "(xscreensaver-extras-base or xscreensaver-data)")
 # rpmbuild takes SOURCE_DATE_EPOCH (source_date.cmake) as the build's time and the files' latest,
