@@ -5,7 +5,8 @@
 #
 # With $DISPLAY set, four things run on that display one after the other, each saying first on
 # the terminal how it ends: the saver (a key or a click ends it), then its about box (its Exit
-# button closes it), in a fresh Wine prefix that is removed afterwards; then orvane in a window
+# button closes it), in a copy of the Wine prefix kept in the user's cache (made the first time,
+# remade when Wine changes) that is removed afterwards; then orvane in a window
 # of its own (a key or a click); last the web page, served on 127.0.0.1 with its address printed
 # (Enter or Ctrl-C stops it). A $DISPLAY that cannot be opened is said at once, in one line.
 # Without a display, each runs on a private display and pictures land in out/: desktop.png,

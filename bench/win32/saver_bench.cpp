@@ -245,7 +245,9 @@ void MeasureProcesses(const std::string& saver, const std::string& bare, bool ev
   const bool wine = UnderWine();
   const int runs = Runs(7, 3);
   if (wine && everything) {
-    // As the prefix is: Wine waits for a window manager that a bare Xvfb does not have.
+    // As Wine is set up by default: it waits for a window manager that a bare Xvfb does not
+    // have.
+    SetWineWindowsManaged(true);
     const double asIs = Median(KeyToEnd(saver + " /s", Runs(3, 1)));
     std::printf(
         "key press to process ended, median  %10.1f ms (Wine hands windows to a window "
@@ -256,7 +258,6 @@ void MeasureProcesses(const std::string& saver, const std::string& bare, bool ev
   MeasureKeyToEnd(saver, bare, runs);
   MeasureStart(saver, bare, runs);
   if (everything) MeasureMemory(saver, bare);
-  if (wine) SetWineWindowsManaged(true);
 }
 
 }  // namespace

@@ -59,3 +59,26 @@ class E2ECase(unittest.TestCase):
     def assertNoOrvaneLeft(self, timeout=10):
         left = self.session.wait_no_orvane(timeout)
         self.assertEqual(left, [], "Orvane.scr processes still running")
+
+
+X11_DRIVER = r"HKCU\Software\Wine\X11 Driver"
+
+
+class ManagedWindowsCase(E2ECase):
+    """Cases run with Wine's own set-up of windows, each handed to a window manager (none runs),
+    instead of the test prefix's Managed="N". They need it where another program's window is up
+    when the saver starts and a key must reach the saver: with Managed="N" Wine gives the X
+    keyboard focus itself, to a window as it is activated and mapped, and the saver takes
+    activation while still hidden, so the host window keeps the focus and the key. Handed to a
+    window manager, Wine leaves the focus to follow the pointer, onto the saver. The price is
+    Wine's wait for the manager (up to 2 s) as a managed window goes."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        shared_session().reg("delete", X11_DRIVER, "/v", "Managed", "/f")
+
+    @classmethod
+    def tearDownClass(cls):
+        shared_session().reg("add", X11_DRIVER, "/v", "Managed", "/d", "N", "/f")
+        super().tearDownClass()

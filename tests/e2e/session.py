@@ -8,10 +8,11 @@ it, and looks at its windows and at the screen.
         s.key("a")
         assert saver.wait(10) == 0
 
-A Session owns a private display (harness.display), a WINEPREFIX in a temporary folder and every
-Wine process in it; close() (or leaving the with block, or the end of the Python process, or
-SIGTERM) ends them all and removes the folder. Should the Python process be killed outright, its
-Reaper (harness.reaper) does the same.
+A Session owns a private display (harness.display), a WINEPREFIX in a temporary folder (a copy
+of the template that harness.wineprefix makes once) and every Wine process in it; close() (or
+leaving the with block, or the end of the Python process, or SIGTERM) ends them all and removes
+the folder. Should the Python process be killed outright, its Reaper (harness.reaper) does the
+same.
 """
 
 import atexit
@@ -24,7 +25,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import REPO_ROOT
+from harness import wineprefix
 from harness.display import PrivateDisplay
 from harness.frames import desktop_pattern
 from harness.processes import Program, end_on_termination_signals, pids_with_environment
@@ -32,10 +33,6 @@ from harness.reaper import Reaper
 from harness.waiting import wait_for
 from harness.xlib import MapWatch, XDisplay
 
-WINE_FONTS = os.path.join(REPO_ROOT, "tools", "wine-fonts.sh")
-# No Mono, no Gecko, no menu entries; a crash ends the program with its exception code instead
-# of waiting in the debugger's dialog.
-DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 
 class WineProcess(Program):
@@ -106,10 +103,11 @@ class Session:
     """One private display and Wine prefix, and the programs started in it."""
 
     def __init__(self, scr=None, host=None, display=None, screen="1024x768x24",
-                 picture_dir=None, log=None):
+                 picture_dir=None, log=None, arch="win64"):
         """scr, host: paths of Orvane.scr and e2e_host.exe. display: use this X display instead
         of a private Xvfb (nothing is drawn on its desktop then). picture_dir: where
-        save_picture() writes (default: a folder that goes with the Session)."""
+        save_picture() writes (default: a folder that goes with the Session). arch: the kind of
+        prefix, "win64" (64-bit Windows) or "win32"."""
         self.scr = os.path.abspath(scr) if scr else None
         self.host = os.path.abspath(host) if host else None
         self._log = log or (lambda text: None)
@@ -129,10 +127,8 @@ class Session:
                 self._screen = PrivateDisplay(screen, self.root, self._reaper)
             self.display = display or self._screen.name
             self.prefix = os.path.join(self.root, "prefix")
-            self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix,
-                            WINEDEBUG="-all", WINEDLLOVERRIDES=DLL_OVERRIDES)
-            self.env.pop("WINESERVER", None)
-            self._make_prefix()
+            self.env = wineprefix.environment(self.prefix, arch, self.display)
+            self._make_prefix(arch)
             self._monitors = 0
             if self._screen is not None:
                 self.x = self._screen.x
@@ -171,17 +167,10 @@ class Session:
                 self._reaper.close()
             atexit.unregister(self.close)
 
-    def _make_prefix(self):
-        os.makedirs(self.prefix)
+    def _make_prefix(self, arch):
         self._reaper.tell("prefix", self.prefix)
         started = time.monotonic()
-        self._quiet(["wineboot", "-i"], timeout=600)
-        if os.path.exists(WINE_FONTS):
-            self._quiet([WINE_FONTS], timeout=120)
-        # Let the prefix's first server end with everything it started: a server kept alive
-        # through wineboot leaves two service managers behind, and every later desktop start
-        # then waits 10 s for an RPC service that never comes.
-        self._quiet(["wineserver", "-w"], timeout=300)
+        wineprefix.copy(self.prefix, arch, log=self._log)
         # A persistent server keeps each later start of a program well under a second.
         self._quiet(["wineserver", "-p"], timeout=60)
         self._log(f"prefix ready on {self.display} in {time.monotonic() - started:.1f} s")

@@ -65,8 +65,7 @@ class Installer(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.windows = Windows(ARGS.windows)
-        os.environ["WINEARCH"] = cls.windows.arch
-        cls.session = Session(log=lambda text: print(text, flush=True))
+        cls.session = Session(log=lambda text: print(text, flush=True), arch=cls.windows.arch)
         cls.drive_c = os.path.join(cls.session.prefix, "drive_c")
 
     @classmethod

@@ -2,7 +2,8 @@
 """Shows Orvane.scr's modes (`make run` calls this through tools/run.sh).
 
 With $DISPLAY set, the saver and then its about box (the settings dialog) run on that display
-in a fresh Wine prefix; the terminal says as each opens how it ends: a key or a click for the
+in a Wine prefix of its own, a copy of the one kept in the user's cache (made the first time,
+about 30 s; tests/harness/wineprefix.py); the terminal says as each opens how it ends: a key or a click for the
 saver, the about box's Exit button. Without a display, both run on a private Xvfb over a known
 desktop picture, and pictures land in --out:
 
@@ -36,7 +37,8 @@ DIALOG = "Orvane(Screen Saver)"
 
 def run_on_display(args):
     display = os.environ["DISPLAY"]
-    say(f"making a fresh Wine prefix for display {display} (takes a while the first time)")
+    say(f"copying the kept Wine prefix for display {display} (making it takes about 30 s the "
+        f"first time)")
     with Session(scr=args.scr, display=display, log=say) as s:
         say("now the saver, full screen: a key or a click ends it")
         saver = s.start("/s")

@@ -6,7 +6,7 @@ are compared in process by tests/win/preview; here the pane is checked as the ho
 
 import time
 
-from e2e.case import E2ECase, smoke
+from e2e.case import E2ECase, ManagedWindowsCase, smoke
 
 SAVER = "Orvane_main"
 PREVIEW = "Preview Window"
@@ -91,7 +91,7 @@ class PreviewPane(E2ECase):
         self.assertNoOrvaneLeft()
 
 
-class BesideARunningPreview(E2ECase):
+class BesideARunningPreview(ManagedWindowsCase):
     """The preview's title blocks nothing: a second preview and the saver still start."""
 
     def test_second_preview_and_saver_start(self):

@@ -13,7 +13,6 @@ from harness.waiting import wait_for
 
 SAVER = "Orvane_main"
 DIALOG = "Orvane(Screen Saver)"
-X11_DRIVER = r"HKCU\Software\Wine\X11 Driver"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 
 # Two monitors on one 1824 x 768 X screen: the primary one, and a smaller one beside it.
@@ -172,16 +171,6 @@ class DesktopCase(E2ECase):
         self.session.key("a")
         self.assertEqual(process.wait(20), 0)
         self.assertNoOrvaneLeft()
-
-
-def setUpModule():
-    # No window manager runs: without this Wine waits two seconds for one whenever a full-screen
-    # or captioned window goes, the test display's delay and not the program's.
-    shared_session().reg("add", X11_DRIVER, "/v", "Managed", "/d", "N", "/f")
-
-
-def tearDownModule():
-    shared_session().reg("delete", X11_DRIVER, "/v", "Managed", "/f")
 
 
 class CloseRequests(DesktopCase):

@@ -7,18 +7,8 @@ import time
 
 from e2e.case import shared_session, smoke
 from harness.waiting import wait_for
-from e2e.cases.test_saver_desktops import (SAVER, X11_DRIVER, DesktopCase, foreign_colours,
-                                           host, screen_saving)
-
-
-def setUpModule():
-    # No window manager runs: without this Wine waits two seconds for one whenever a full-screen
-    # window goes, the test display's delay and not the program's.
-    shared_session().reg("add", X11_DRIVER, "/v", "Managed", "/d", "N", "/f")
-
-
-def tearDownModule():
-    shared_session().reg("delete", X11_DRIVER, "/v", "Managed", "/f")
+from e2e.cases.test_saver_desktops import (SAVER, DesktopCase, foreign_colours, host,
+                                           screen_saving)
 
 
 class EdgeCase(DesktopCase):

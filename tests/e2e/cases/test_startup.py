@@ -1,7 +1,7 @@
 """Start-up of the real Orvane.scr: which command lines it refuses, the single-instance test, and
 the modes that get as far as a window."""
 
-from e2e.case import E2ECase, smoke
+from e2e.case import E2ECase, ManagedWindowsCase, smoke
 
 SAVER = "Orvane_main"
 DIALOG = "Orvane(Screen Saver)"
@@ -129,7 +129,7 @@ class SettingsStarts(E2ECase):
                 self._assert_dialog_opens_and_closes(args)
 
 
-class SingleInstance(E2ECase):
+class SingleInstance(ManagedWindowsCase):
     """While a window titled like the saver or the dialog exists, every start ends at once
     without a window; the preview's title blocks nothing. Of two starts of the saver or the
     dialog at once, one runs and the other ends at once."""
