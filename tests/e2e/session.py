@@ -481,7 +481,9 @@ class Session:
         self._xdotool("type", "--delay", "20", text)
 
     def move_mouse(self, x, y):
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        # xdotool's --sync waits for the pointer to move, and so for 15 s when it is there already.
+        if self.x.pointer() != (x, y):
+            self._xdotool("mousemove", "--sync", str(x), str(y))
 
     def click(self, x=None, y=None, button=1):
         """Clicks button at x, y (default: where the pointer is)."""

@@ -85,6 +85,9 @@ def _load():
         "XFreePixmap": (c_int, [c_void_p, c_ulong]),
         "XSetWindowBackgroundPixmap": (c_int, [c_void_p, Window, c_ulong]),
         "XClearWindow": (c_int, [c_void_p, Window]),
+        "XQueryPointer": (c_int, [c_void_p, Window, POINTER(Window), POINTER(Window),
+                                  POINTER(c_int), POINTER(c_int), POINTER(c_int),
+                                  POINTER(c_int), POINTER(c_uint)]),
         "XQueryTree": (c_int, [c_void_p, Window, POINTER(Window), POINTER(Window),
                                POINTER(POINTER(Window)), POINTER(c_uint)]),
         "XGetWindowAttributes": (c_int, [c_void_p, Window, POINTER(XWindowAttributes)]),
@@ -183,6 +186,14 @@ class XDisplay:
         if stride != width * 4:
             raw = b"".join(raw[y * stride:y * stride + width * 4] for y in range(height))
         return Frame.from_bgrx(width, height, raw)
+
+    def pointer(self):
+        """Where the pointer is on the screen: (x, y)."""
+        root, child = Window(), Window()
+        x, y, wx, wy, mask = c_int(), c_int(), c_int(), c_int(), c_uint()
+        _x.XQueryPointer(self._d, self.root, byref(root), byref(child), byref(x), byref(y),
+                         byref(wx), byref(wy), byref(mask))
+        return x.value, y.value
 
     def set_root_picture(self, frame):
         """Makes frame the root window's background, so the desktop shows it under every window."""

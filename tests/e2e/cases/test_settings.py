@@ -99,12 +99,8 @@ class SettingsDialog(E2ECase):
         reg(shared_session(), "delete", X11_DRIVER, "/v", "Decorated", "/f")
 
     def park_pointer(self):
-        """Moves the pointer out of the dialog's way (a synced move to where it already is would
-        wait for a motion that never comes)."""
-        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.session.env,
-                               capture_output=True, text=True, timeout=30, check=False).stdout
-        if "X=2\n" not in where or "Y=2\n" not in where:
-            self.session.move_mouse(2, 2)
+        """Moves the pointer out of the dialog's way."""
+        self.session.move_mouse(2, 2)
 
     def open_dialog(self):
         self.park_pointer()
