@@ -4,6 +4,8 @@ ctest runs it:
 
     PYTHONPATH=tests tests/hack/run_cases.py --orvane build/native/orvane --build build/native \
         [test_storm ...]
+
+Without names, every module of cases but the daemon's and the RPM's.
 """
 
 import argparse
@@ -13,9 +15,9 @@ import sys
 from hack import case
 from harness.runner import run, select
 
-# Every module but the daemon's and the RPM's, which ctest runs on their own.
-DEFAULT = ["test_storm", "test_picture", "test_own_window", "test_hack_conventions",
-           "test_command_line", "test_install"]
+# The daemon's and the RPM's modules, which ctest runs as tests of their own names; all others
+# are what runs by default (ctest runs each as hack_e2e_<area>).
+OWN_TESTS = {"test_daemon", "test_rpm"}
 
 
 def main():
@@ -27,7 +29,10 @@ def main():
                    "daemon's and the RPM's)")
     args = p.parse_args()
     case.configure(os.path.abspath(args.orvane), os.path.abspath(args.build))
-    return run(select("hack.cases", args.names or DEFAULT))
+    tests = select("hack.cases", args.names)
+    if not args.names:
+        tests = [t for t in tests if type(t).__module__.rsplit(".", 1)[-1] not in OWN_TESTS]
+    return run(tests)
 
 
 if __name__ == "__main__":
