@@ -35,6 +35,9 @@ int Run(const Options& options) {
   std::string error;
   const auto target = x11::OpenTarget(*x, options, error);
   if (!target) {
+    // Asked to stop as it started, it may find the window already gone: the daemon ends a hack
+    // and destroys its window at once when the screen is unblanked just after blanking.
+    if (StopSignal::Requested()) return 0;
     std::fprintf(stderr, "orvane: %s\n", error.c_str());
     return kFailure;
   }
