@@ -34,8 +34,8 @@ inline Spread SpreadOf(std::vector<double> values) {
   return {Median(values), values[values.size() / 4], values[values.size() * 3 / 4]};
 }
 
-// ORVANE_BENCH_QUICK=1, as make test runs the benchmarks: a few runs of each, so that every
-// figure and ratio is still printed, only with a wider spread.
+// ORVANE_BENCH_QUICK=1, as make test runs the benchmarks: one run of each, so that every figure
+// and ratio is still printed, in seconds, only with no spread to speak of.
 inline bool Quick() {
   const char* quick = std::getenv("ORVANE_BENCH_QUICK");
   return quick != nullptr && std::string_view(quick) != "" && std::string_view(quick) != "0";

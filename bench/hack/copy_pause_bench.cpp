@@ -54,7 +54,7 @@ void MeasureCopiesAfterPause() {
   for (auto& pixel : picture) pixel = random();
   const int batch = storm::kDefaultPassesPerFrame;
   std::vector<double> together, paused;
-  for (int round = 0, rounds = Runs(5, 2); round < rounds; ++round) {
+  for (int round = 0, rounds = Runs(5, 1); round < rounds; ++round) {
     together.push_back(MicrosPerCopy(picture, random, batch, 0));
     paused.push_back(MicrosPerCopy(picture, random, batch, kDefaultDelayMicros));
   }

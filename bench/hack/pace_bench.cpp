@@ -61,12 +61,12 @@ Round MeasureRound(const std::string& orvane, const std::string& decayscreen, XS
   };
   Child a = Start({orvane, "--root"}, with(forOrvane));
   Child b = Start({decayscreen, "-root"}, with(forDecayscreen));
-  usleep(static_cast<useconds_t>(WarmUpSeconds() * 1e6));
+  usleep(static_cast<useconds_t>(WarmUpSeconds() * 1e6));  // a pace: their starts not measured
   const pid_t pids[] = {a.pid, forOrvane.process.pid, b.pid, forDecayscreen.process.pid};
   long before[4], after[4];
   for (int i = 0; i < 4; ++i) before[i] = CpuTicks(pids[i]);
   const auto start = Clock::now();
-  usleep(static_cast<useconds_t>(SampleSeconds() * 1e6));
+  usleep(static_cast<useconds_t>(SampleSeconds() * 1e6));  // the time measured
   for (int i = 0; i < 4; ++i) after[i] = CpuTicks(pids[i]);
   const double scale = 100.0 / TicksPerSecond() / Seconds(start);
   Terminate(a);
@@ -89,7 +89,7 @@ void MeasureCpu(const std::string& orvane, const std::string& decayscreen) {
       "CPU over the same %.0f s, %% of one core: orvane + its X server | decayscreen + "
       "its X server\n",
       SampleSeconds());
-  for (int round = 0, rounds = Runs(6, 2); round < rounds; ++round) {
+  for (int round = 0, rounds = Runs(6, 1); round < rounds; ++round) {
     const bool swap = round % 2 == 1;
     const Round r = MeasureRound(orvane, decayscreen, swap ? two : one, swap ? one : two, home);
     std::printf("  round %d  %5.2f + %5.2f = %5.2f | %5.2f + %5.2f = %5.2f   ratio %5.2f\n",

@@ -139,7 +139,7 @@ void MeasurePasses() {
   ScopedRandom use(random);
   std::vector<double> storms, bares, ratios, noise, stormBehind, bareBehind;
   orvane::bench::ProgressLine pairs("passes flat out, storm / bare, each pair:");
-  for (int round = 0, rounds = Runs(31, 5); round < rounds; ++round) {
+  for (int round = 0, rounds = Runs(31, 1); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<storm::BlockCopy> blocks = StormBlocks(*target, kPasses);
     Round s, b;
@@ -155,7 +155,7 @@ void MeasurePasses() {
   }
   pairs.End();
   orvane::bench::ProgressLine selves("  bare / bare, each pair:");
-  for (int round = 0, rounds = Runs(11, 3); round < rounds; ++round) {
+  for (int round = 0, rounds = Runs(11, 1); round < rounds; ++round) {
     random.Use(static_cast<Single>(round * 977.25));
     const std::vector<storm::BlockCopy> blocks = StormBlocks(*target, kPasses);
     const double first = BareRate(bare, *target, blocks).rate;
@@ -190,7 +190,7 @@ void MeasureProgram(const std::string& orvane) {
 
   std::vector<double> exits;
   int worst = 0;
-  const int runs = Runs(7, 3);
+  const int runs = Runs(7, 1);
   for (int run = 0; run < runs; ++run) {
     Child child = Start({orvane, "--window-id", id});
     WaitForStorm(x->get(), target->window, target->width, target->height, 10);

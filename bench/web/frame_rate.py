@@ -59,7 +59,7 @@ def measure(browser, url, seconds, settle=1.0):
     deadline = time.monotonic() + 60
     while (browser.js(READ).get("frames", 0) < 10 and time.monotonic() < deadline):
         time.sleep(0.05)
-    time.sleep(settle)
+    time.sleep(settle)  # a pace: the page's first frames (its module's start) are not measured
     before = browser.js(READ)
     time.sleep(seconds)  # the time measured
     after = browser.js(READ)

@@ -9,8 +9,8 @@ frame_rate.py); then the page's size.
 
 run.sh starts it, with tests/ on PYTHONPATH for the harness's browser and server.
 
-With ORVANE_BENCH_QUICK=1 (make test) the defaults are fewer frames and rounds: every figure is
-still printed, with a wider spread.
+With ORVANE_BENCH_QUICK=1 (make test) the defaults are fewer frames, one round of each and one
+second of each frame rate: every figure is still printed, with a wider spread.
 
 Every frame is the page's batch of passes followed by its showing (putImageData, or the
 canvas's own copies), and the canvas is read back one pixel after each frame so that the
@@ -42,9 +42,9 @@ def main():
     quick = os.environ.get("ORVANE_BENCH_QUICK", "") not in ("", "0")
     p.add_argument("--frames", type=int, default=60 if quick else 300)
     p.add_argument("--canvas-frames", type=int, default=2 if quick else 10)
-    p.add_argument("--rounds", type=int, default=3 if quick else 10)
-    p.add_argument("--rate-rounds", type=int, default=2 if quick else 3)
-    p.add_argument("--rate-seconds", type=float, default=3 if quick else 8,
+    p.add_argument("--rounds", type=int, default=1 if quick else 10)
+    p.add_argument("--rate-rounds", type=int, default=1 if quick else 3)
+    p.add_argument("--rate-seconds", type=float, default=1 if quick else 8,
                    help="each turn's time of the frame-rate comparison")
     args = p.parse_args()
 

@@ -18,7 +18,7 @@ need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_bench.exe" \
   "$build/bench/win32/bare_blit.exe"
 
 if [ -n "${ORVANE_BENCH_QUICK:-}" ] && [ "$ORVANE_BENCH_QUICK" != 0 ]; then
-  about="about a minute and a half"
+  about="about half a minute"
 else
   about="about 2 minutes"
 fi

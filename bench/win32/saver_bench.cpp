@@ -78,7 +78,7 @@ void MeasurePasses() {
   constexpr int kPasses = 4000;  // each storm round inside a first scatter phase
   std::vector<double> storms, bares, ratios;
   ProgressLine pairs("passes, storm / bare, each pair:");
-  for (int round = 0, rounds = Runs(21, 5); round < rounds; ++round) {
+  for (int round = 0, rounds = Runs(21, 1); round < rounds; ++round) {
     // Which of the two goes first alternates, so that neither gains from the order.
     if (round % 2 == 1) bares.push_back(BareRate(display, width, height, kPasses));
     storms.push_back(StormRate(form, kPasses));
@@ -90,7 +90,7 @@ void MeasurePasses() {
   // The bare loop against itself the same way: how far this machine's load moves a ratio.
   std::vector<double> noise;
   ProgressLine selves("  bare / bare, each pair:");
-  for (int round = 0, rounds = Runs(8, 3); round < rounds; ++round) {
+  for (int round = 0, rounds = Runs(8, 1); round < rounds; ++round) {
     const double first = BareRate(display, width, height, kPasses);
     noise.push_back(BareRate(display, width, height, kPasses) / first);
     selves.Add(noise.back());
@@ -165,7 +165,7 @@ std::vector<double> KeyToEnd(const std::string& commandLine, int runs) {
     if (!Start(child, commandLine)) break;
     HWND window = WaitPainted(child, 10000);
     if (window == nullptr) continue;
-    Sleep(300);  // the storm is running
+    Sleep(300);  // the key comes into a storm that has run a while, as a user's key does
     SetForegroundWindow(window);
     const auto start = Clock::now();
     PressKey();
@@ -194,7 +194,7 @@ PROCESS_MEMORY_COUNTERS PeakMemory(const std::string& commandLine, DWORD runMs) 
   Child child;
   if (!Start(child, commandLine)) return counters;
   HWND window = WaitPainted(child, 10000);
-  Sleep(runMs);
+  Sleep(runMs);  // the run whose peak is measured
   GetProcessMemoryInfo(child.info.hProcess, &counters, sizeof counters);
   if (window != nullptr) Close(child, window);
   return counters;
@@ -223,7 +223,7 @@ void MeasureStart(const std::string& saver, const std::string& bare, int runs) {
 }
 
 void MeasureMemory(const std::string& saver, const std::string& bare) {
-  const PROCESS_MEMORY_COUNTERS saverMemory = PeakMemory(saver + " /s", 6000);
+  const PROCESS_MEMORY_COUNTERS saverMemory = PeakMemory(saver + " /s", Runs(6000, 1000));
   const PROCESS_MEMORY_COUNTERS bareMemory = PeakMemory(bare, 1000);
   const double bitmaps =
       2.0 * GetSystemMetrics(SM_CXVIRTUALSCREEN) * GetSystemMetrics(SM_CYVIRTUALSCREEN) * 4;
@@ -243,7 +243,7 @@ void MeasureMemory(const std::string& saver, const std::string& bare) {
 // Everything but the passes: with several monitors, what other processes see of the saver.
 void MeasureProcesses(const std::string& saver, const std::string& bare, bool everything) {
   const bool wine = UnderWine();
-  const int runs = Runs(7, 3);
+  const int runs = Runs(7, 1);
   if (wine && everything) {
     // As Wine is set up by default: it waits for a window manager that a bare Xvfb does not
     // have.

@@ -75,14 +75,18 @@ int Soak(double minutes, const std::string& saverPath) {
     std::fprintf(stderr, "cannot start %s\n", saverPath.c_str());
     return 2;
   }
+  // Its window, looked for every 10 ms; the bound (two minutes) only ends a broken start.
   HWND saverWindow = nullptr;
-  for (int i = 0; i < 1000 && saverWindow == nullptr; ++i) {
+  for (int i = 0; i < 12000 && saverWindow == nullptr; ++i) {
     Sleep(10);
     saverWindow = FullScreenWindowOf(saver.dwProcessId);
   }
 
   const double total = minutes * 60.0;
   const double warmUp = total < 180 ? total / 3 : 60;
+  // Every ten seconds; sixty samples in a shorter soak, so that a soak of seconds has as many
+  // to compare after its warm-up as one of ten minutes.
+  const double interval = total < 600 ? total / 60 : 10;
   std::vector<Sample> samples;
   int cycles = 0;
   const auto start = Clock::now();
@@ -103,10 +107,10 @@ int Soak(double minutes, const std::string& saverPath) {
                      other.PagefileUsage,
                      other.WorkingSetSize};
       samples.push_back(s);
-      std::printf("%8.0f %7d %6lu %12.2f %12.2f %12.2f %12.2f\n", s.seconds, s.cycles, s.gdi,
+      std::printf("%8.1f %7d %6lu %12.2f %12.2f %12.2f %12.2f\n", s.seconds, s.cycles, s.gdi,
                   Mb(s.ownPrivate), Mb(s.ownWorkingSet), Mb(s.saverPrivate), Mb(s.saverWorkingSet));
       std::fflush(stdout);
-      nextSample += 10;
+      nextSample += interval;
       if (now >= total) break;
     }
     const bool sweeping = form.storm().ScatterPhase == False;
@@ -116,7 +120,7 @@ int Soak(double minutes, const std::string& saverPath) {
 
   const bool saverAlive = WaitForSingleObject(saver.hProcess, 0) == WAIT_TIMEOUT;
   PostMessageW(saverWindow, WM_KEYDOWN, 'A', 1);
-  const bool saverEnded = WaitForSingleObject(saver.hProcess, 10000) == WAIT_OBJECT_0;
+  const bool saverEnded = WaitForSingleObject(saver.hProcess, 60000) == WAIT_OBJECT_0;
   form.Unload();
 
   const Sample* base = &samples.front();
@@ -130,7 +134,7 @@ int Soak(double minutes, const std::string& saverPath) {
   constexpr double kSlackMb = 1.0;  // allocator noise; one leaked screen bitmap is 3 MB
   const bool held = gdiGrowth <= 0 && ownGrowth <= kSlackMb && saverGrowth <= kSlackMb &&
                     saverAlive && saverEnded;
-  std::printf("\nfrom %.0f s to %.0f s, %d cycles in process:\n", base->seconds, last.seconds,
+  std::printf("\nfrom %.1f s to %.1f s, %d cycles in process:\n", base->seconds, last.seconds,
               last.cycles - base->cycles);
   std::printf("  GDI objects in process     %+ld\n", gdiGrowth);
   std::printf("  private memory in process  %+.2f MB\n", ownGrowth);

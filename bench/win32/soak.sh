@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A bounded soak of the saver under Wine on a private Xvfb: the real Orvane.scr and the same form
 # in a tool's process storm side by side for the minutes given; the tool samples GDI objects and
-# memory every ten seconds and fails (exit code 1) if anything grew after the first minute.
+# memory every ten seconds (a sixtieth of the time in a soak under 10 minutes) and fails (exit
+# code 1) if anything grew after the first minute (the first third in one under 3 minutes).
 #
-#   bench/win32/soak.sh [BUILD_DIR] [MINUTES]     defaults build/win64 and 10
+#   bench/win32/soak.sh [BUILD_DIR] [MINUTES]     defaults build/win64 and 10; 0.1 is 6 s
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -17,11 +18,13 @@ need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_soak.exe"
 export ORVANE_WINE_STATE
 ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-soak.XXXXXX)
 trap '"$here/../../tools/wine-env.sh" teardown; rm -rf "$ORVANE_WINE_STATE"' EXIT
+every=$(awk -v m="$minutes" 'BEGIN { print (m < 10 ? m : 10) }')
 echo "the soak: $minutes minutes of the saver and the tool's own form side by side, a line every" \
-  "10 s, after a private display and Wine prefix of its own are made"
+  "$every s, after a private display and Wine prefix of its own are made"
 "$here/../../tools/wine-env.sh" setup
 # shellcheck disable=SC1091
 . "$ORVANE_WINE_STATE/env"
 # Bounded: the tool stops itself after the minutes given; this is the backstop.
-timeout $(( minutes * 60 + 120 )) wine "$(winepath -w "$build/bench/win32/saver_soak.exe")" \
-  "$minutes" "$(winepath -w "$build/Orvane.scr")" 2>/dev/null
+timeout "$(awk -v m="$minutes" 'BEGIN { print m * 60 + 120 }')" \
+  wine "$(winepath -w "$build/bench/win32/saver_soak.exe")" "$minutes" \
+  "$(winepath -w "$build/Orvane.scr")" 2>/dev/null
