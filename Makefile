@@ -25,32 +25,12 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS)
 	@ctest --preset fuzz
 
-# Every preset is built and tested, whatever fails on the way; then every command the README
-# gives runs, in a quick form (make run headless, the benchmarks with few runs, ...). The
-# failures are listed at the end. The installer is built after win32 and win64, before win64's
-# tests, which install it.
+# Every preset is built and tested, whatever fails on the way, and every command the README
+# gives runs in a quick form (make run headless, the benchmarks with few runs, ...): side by side
+# wherever one does not wait for another (tools/make-test.py), a line for each step as it ends,
+# the failures' logs and a summary at the end.
 test: deps
-	@failed=""; \
-	for p in $(PRESETS) fuzz; do \
-	  echo "== $$p"; \
-	  if ! { cmake --preset $$p >/dev/null && cmake --build --preset $$p -j $(JOBS); }; then \
-	    failed="$$failed $$p(build)"; continue; \
-	  fi; \
-	  if [ $$p = win64 ] && ! cmake --build --preset win64 -j $(JOBS) --target installer; then \
-	    failed="$$failed installer(build)"; \
-	  fi; \
-	  ctest --preset $$p || failed="$$failed $$p"; \
-	done; \
-	echo "== the same storm from every front end (tests/proof/check_frames.py compare)"; \
-	PYTHONPATH=tests python3 tests/proof/check_frames.py compare --quiet build/native/proof \
-	  build/win64/proof build/win32/proof build/web/proof || failed="$$failed proof"; \
-	for scr in build/win64/Orvane.scr build/win32/Orvane.scr; do \
-	  [ -f $$scr ] && echo "$$scr: $$(stat -c %s $$scr) bytes"; \
-	done; \
-	echo "== the README's commands, quick (tools/readme-commands.py)"; \
-	python3 tools/readme-commands.py || failed="$$failed readme"; \
-	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
-	echo "make test: all presets and the README's commands passed"
+	@PYTHONPATH=tests$${PYTHONPATH:+:$$PYTHONPATH} python3 tools/make-test.py --jobs $(JOBS)
 
 # The display is checked before anything is built: one that cannot be opened is said at once.
 run:
