@@ -70,6 +70,17 @@ class SettingsDialog : public ::testing::Test {
       };
     }
   };
+  // action once ready() holds, looked at every 50 ms: for an event, however long it takes.
+  struct Once {
+    forms::Timer timer;
+    Once(std::function<bool()> ready, std::function<void()> action) : timer(50, true) {
+      timer.onTick = [this, ready, action] {
+        if (!ready()) return;
+        timer.SetEnabled(false);
+        action();
+      };
+    }
+  };
 
   WinePlatform platform;
   ScopedPlatform use{platform};
@@ -385,11 +396,14 @@ TEST_F(SettingsDialog, EveryWayOfClosingEndsTheDemoAndTheModalShow) {
     platform.calls.clear();
     Integer runningBefore = 0;
     bool neededFallback = false;
-    Later close(1300, [&] {
-      runningBefore = form->demo.Running;
-      SendMessageW(form->hwnd(), c.msg, c.wParam, c.lParam);
-    });
-    Later fallback(4000, [&] {
+    // Once the demo runs (after the opening zoom; on a busy machine 1.3 s were too few).
+    Once close([&] { return form->demo.Running == True; },
+               [&] {
+                 runningBefore = form->demo.Running;
+                 SendMessageW(form->hwnd(), c.msg, c.wParam, c.lParam);
+               });
+    // Only for a demo that never runs or a close that fails.
+    Later fallback(30000, [&] {
       neededFallback = form->loaded();
       if (neededFallback) form->Unload();
     });
