@@ -461,8 +461,11 @@ int RunReparent(const char* title, int seconds) {
   GetWindowThreadProcessId(target, &pid);
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
   const DWORD start = GetTickCount();
-  SetParent(target, own);
-  const bool child = GetAncestor(target, GA_PARENT) == own;
+  // SetParent gives the old parent on success. The saver may have ended and destroyed its
+  // window by the time this thread looks (on a busy machine it did): then that answer alone.
+  const HWND previous = SetParent(target, own);
+  const bool child =
+      previous != nullptr && (GetAncestor(target, GA_PARENT) == own || !IsWindow(target));
   auto ended = [&] {
     return process != nullptr && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
   };
