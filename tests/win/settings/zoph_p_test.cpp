@@ -316,15 +316,19 @@ TEST_F(SettingsDialog, DemoSmearsThePhotographLeftUntilTheDialogCloses) {
   Later early(500, [&] { blocksBeforeFirstTick = platform.CallsTo("BitBlt").size(); });
   Pixels during, repainted;
   Integer runningWhileOpen = 0;
-  Later close(2000, [&] {
-    during = ReadWindow(form->Display.hwnd());
-    // Repainted now, as when a window that covered it goes: the photograph as loaded.
-    RedrawWindow(form->Display.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    repainted = ReadWindow(form->Display.hwnd());
-    runningWhileOpen = form->demo.Running;
-    // As the close button does: the system's close command, then WM_CLOSE.
-    PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  });
+  // Once the demo has smeared a while (more than 100 blocks; on a busy machine 2 s gave fewer).
+  Once close([&] { return platform.CallsTo("BitBlt").size() > 100; },
+             [&] {
+               during = ReadWindow(form->Display.hwnd());
+               // Repainted now, as when a window that covered it goes: the photograph as loaded.
+               RedrawWindow(form->Display.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+               repainted = ReadWindow(form->Display.hwnd());
+               runningWhileOpen = form->demo.Running;
+               // As the close button does: the system's close command, then WM_CLOSE.
+               PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+             });
+  // Only for a demo that never smears: closed all the same, the count below fails.
+  Later fallback(30000, [&] { PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); });
   form->ShowModal();
 
   EXPECT_FALSE(form->loaded());
