@@ -16,6 +16,7 @@ and a summary with the longest steps.
 
 import os
 import re
+import select
 import subprocess
 import sys
 import threading
@@ -74,7 +75,11 @@ class Jobserver:
         os.write(self.write, b"+" * self.jobs)
 
     def take(self):
-        return os.read(self.read, 1)
+        while True:
+            try:
+                return os.read(self.read, 1)
+            except BlockingIOError:  # a make has made the shared pipe non-blocking
+                select.select([self.read], [], [])
 
     def give(self, token):
         os.write(self.write, token)
@@ -137,13 +142,23 @@ class Runner:
         load = _load()
         if self.title:
             self.say(f"{self.title} (logs in {os.path.relpath(self.logs)}; load {load})")
-        threads = [threading.Thread(target=self._run_step, args=(s,), daemon=True)
+        threads = [threading.Thread(target=self._run_guarded, args=(s,), daemon=True)
                    for s in self.steps.values()]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
         return self._summary(load)
+
+    def _run_guarded(self, step):
+        """Runs the step; a fault of the runner's own fails it, never leaves the others waiting."""
+        try:
+            self._run_step(step)
+        except Exception as e:  # reported as the step's failure
+            if step.result is None:  # not yet reported
+                step.result, step.detail = FAILED, f"(the runner: {e!r})"
+                self.ended(step)
+                self._done(step)
 
     def _run_step(self, step):
         waits = step.needs + step.after
@@ -158,11 +173,14 @@ class Runner:
         with self._lock:
             self._lock.wait_for(lambda: not self._held & set(step.locks))
             self._held |= set(step.locks)
-        token = self._take_job(step) if step.builds else None
+        token = None
         try:
+            token = self._take_job(step) if step.builds else None
             self._execute(step)
             if step.on_end is not None:
                 step.on_end(step)
+        except Exception as e:
+            step.result, step.detail = FAILED, f"(the runner: {e!r})"
         finally:
             if token is not None:
                 self.jobserver.give(token)
