@@ -1,8 +1,10 @@
 """The first thing the real Orvane.scr puts on the screen is the desktop, on a busy machine too:
 many starts, the screen read as fast as it goes from each process start until the storm runs."""
 
+import fcntl
 import os
 import subprocess
+import tempfile
 import time
 
 from e2e.case import E2ECase, smoke
@@ -25,7 +27,20 @@ class BusyMachine:
     LOOPS = 6
 
     def __enter__(self):
-        self.core = max(os.sched_getaffinity(0))
+        # A core of its own among the other cases' busy machines (make test runs both Windows
+        # builds' cases side by side, and maybe another copy of itself): on one shared core
+        # their starts took four times as long. With every core taken, it shares the last.
+        cores = sorted(os.sched_getaffinity(0), reverse=True)
+        self.core, self._claim = cores[0], None
+        for core in cores:
+            claim = open(os.path.join(tempfile.gettempdir(), f"orvane-busy-core-{core}.lock"), "w")
+            try:
+                fcntl.flock(claim, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except OSError:
+                claim.close()
+                continue
+            self.core, self._claim = core, claim
+            break
         self._loops = []
         for _ in range(self.LOOPS):
             loop = subprocess.Popen(["yes"], stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
@@ -41,6 +56,8 @@ class BusyMachine:
         for loop in self._loops:
             loop.kill()
             loop.wait()
+        if self._claim is not None:
+            self._claim.close()
 
 
 class FirstFrame(E2ECase):
