@@ -30,8 +30,9 @@ from harness.steps import FAILED, PASSED, SKIPPED, Result, Runner, Step
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 BUILD = os.path.join(REPO, "build")
 # In the order their builds take the jobs, as far as there are jobs for all: the Windows ones
-# first, whose tests take longest (the installer needs both), the fuzzer's last.
-PRESETS = ("win64", "win32", "native", "web", "fuzz")
+# first, whose tests take longest (the installer needs both), then the page, quick to build
+# and its browsers' cases long, the fuzzer's last.
+PRESETS = ("win64", "win32", "web", "native", "fuzz")
 # Each preset's tests, and what they run in: the Wine tests of both Windows presets in copies of
 # the win64 template, the installer's in both kinds.
 WINE_TEMPLATES = {"win32": ("win64",), "win64": ("win64", "win32")}
