@@ -50,7 +50,7 @@ class Endings(WebCase):
 
 
 class HiddenTab(WebCase):
-    HIDDEN_SECONDS = 1.5
+    HIDDEN_SECONDS = 2
 
     def test_a_hidden_tab_does_no_work_and_the_storm_goes_on_when_seen_again(self):
         self.storm_pattern()
@@ -64,7 +64,9 @@ class HiddenTab(WebCase):
         visibility = self.browser.js("return __probe.visibility")
         self.assertEqual([state for state, _ in visibility[-2:]], ["hidden", "visible"])
         (_, hidden_at), (_, shown_at) = visibility[-2:]
-        self.assertGreater(shown_at - hidden_at, 1000 * self.HIDDEN_SECONDS * 0.9)
+        # Hidden long enough for some sixty frames to have run; a busy browser tells the page
+        # it is hidden a few hundred ms after the switch.
+        self.assertGreater(shown_at - hidden_at, 1000)
         self.assertEqual(self.browser.js("return __probe.hiddenCallbacks"), 0,
                          "animation frames or timers ran while hidden")
         drawn_while_hidden = [f for f in self.frames() if hidden_at < f["at"] < shown_at]
