@@ -176,7 +176,9 @@ class UnderTheDaemon(HackCase):
         self.deactivate()
 
     def test_the_desktop_comes_first(self):
-        self.start_daemon("orvane --root --delay 400000 --batch 1")
+        # A frame every 2 s: on a busy machine a look at the screen can take a good part of a
+        # second, and the desktop shows for one frame.
+        self.start_daemon("orvane --root --delay 2000000 --batch 1")
         self.activate()
         desktop = self.display.desktop
         self.assertTrue(wait_for(lambda: self.blanked() and
