@@ -174,6 +174,17 @@ Section "Uninstall"
   Delete /REBOOTOK "$WINDIR\System32\${SCR_NAME}"
   !insertmacro RedirectedAgain
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  Delete "$INSTDIR\Uninstall.exe"
+  ; This copy of the uninstaller runs from the temporary folder, started by the one installed,
+  ; which may not have ended yet on a busy machine: its file can be deleted once it has.
+  StrCpy $3 0
+  ${Do}
+    Delete "$INSTDIR\Uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+    ${OrIf} $3 >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $3 $3 + 1
+  ${Loop}
   RMDir "$INSTDIR"
 SectionEnd
