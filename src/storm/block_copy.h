@@ -16,8 +16,8 @@ struct BlockCopy {
 
 // The part of copy whose source lies within a width x height drawing, its destination moved
 // with it; nullopt when none does. What a copy takes where the platform clips its source, as
-// BitBlt does: the rest of the destination keeps what it showed. X's CopyArea fills that rest
-// of a window from the window's background instead, so orvane copies only this part.
+// BitBlt does: the rest of the destination keeps what it showed. The pass hands every front end
+// only this part (X's CopyArea would fill the rest of a window from its background).
 std::optional<BlockCopy> SourceWithin(const BlockCopy& copy, Integer width, Integer height);
 
 }  // namespace orvane::storm

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/steps.h"
+#include "storm/block_copy.h"
 #include "storm/storm.h"
 
 namespace orvane::storm {
@@ -21,7 +22,8 @@ long PauseAfterFrameMicros(const PassDrawing& drawing, long frameDelayMicros);
 // (as members, which may be private with this function its friend):
 //
 //   void CopySnapshot(const SnapshotCopy&)  Master's snapshot, from its corner, onto Display
-//   void CopyBlock(const BlockCopy&)        a block of Display onto Display itself
+//   void CopyBlock(const BlockCopy&)        a block of Display onto Display itself, its source
+//                                           within Display
 //   void ShowClean()                        all of Display shows the clean picture again
 //   bool EndFrame(const PassDrawing&)       whether the frame ends with this pass, and then
 //                                           shows it; true on every pass where each is a frame
@@ -35,7 +37,13 @@ template <class FrontEnd>
 void DrawPass(Storm& storm, FrontEnd& front) {
   const PassDrawing drawing = StormPass(storm);
   if (drawing.snapshot) Step([&] { front.CopySnapshot(*drawing.snapshot); });
-  if (drawing.block) Step([&] { front.CopyBlock(*drawing.block); });
+  // A block copy takes only what lies on the picture; the rest of its place keeps what it
+  // showed, as BitBlt clips its source (X's CopyArea would fill it from the window's background).
+  if (drawing.block) {
+    if (const auto part = SourceWithin(*drawing.block, storm.ScreenW, storm.ScreenH)) {
+      Step([&] { front.CopyBlock(*part); });
+    }
+  }
   if (drawing.sweepEnded) Step([&] { front.ShowClean(); });
   bool frameEnded = true;
   Step([&] { frameEnded = front.EndFrame(drawing); });

@@ -132,13 +132,9 @@ void StormWindow::CopySnapshot(const storm::SnapshotCopy& copy) {
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
-// X fills what a copy would take from outside the window with the window's background, where
-// BitBlt leaves it as it was: only the part from within the window is copied.
 void StormWindow::CopyBlock(const storm::BlockCopy& copy) {
-  const auto part = storm::SourceWithin(copy, storm_.ScreenW, storm_.ScreenH);
-  if (!part) return;
-  xcb_copy_area(x_.get(), target_.window, target_.window, gc_, part->srcX, part->srcY, part->x,
-                part->y, static_cast<uint16_t>(part->width), static_cast<uint16_t>(part->height));
+  xcb_copy_area(x_.get(), target_.window, target_.window, gc_, copy.srcX, copy.srcY, copy.x, copy.y,
+                static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }
 
 void StormWindow::ShowFrame(FrameEnd end) {

@@ -160,15 +160,11 @@ void Zoph_S::CopySnapshot(const storm::SnapshotCopy& copy) {
   Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, 0, 0, kSrcCopy);
 }
 
-// Only the part taken from within Display: what a copy would take from past its edge is left as
-// it was, where Wine's BitBlt on a window fills it with black below the bottom edge.
 void Zoph_S::CopyBlock(const storm::BlockCopy& copy) {
-  const auto part = storm::SourceWithin(copy, storm_.ScreenW, storm_.ScreenH);
-  if (!part) return;
   const Long destination = ToLong(Display.dc());
   const Long source = ToLong(Display.dc());
-  Api().BitBlt(destination, part->x, part->y, part->width, part->height, source, part->srcX,
-               part->srcY, kSrcCopy);
+  Api().BitBlt(destination, copy.x, copy.y, copy.width, copy.height, source, copy.srcX, copy.srcY,
+               kSrcCopy);
 }
 
 void Zoph_S::ShowClean() {

@@ -97,7 +97,8 @@ TEST_F(Pass, ASweepPassCopiesTheSnapshotFirstAndTheFramesDelayFollows) {
 }
 
 // The last pass of a sweep: the clean picture is shown for 100 ms, in place of the frame's
-// delay, whatever that is.
+// delay, whatever that is. Its block reaches 62 rows above the picture: the front end is given
+// only the part from row 0 on, put 62 rows lower as well.
 TEST_F(Pass, TheEndOfASweepShowsTheCleanPictureFor100MillisecondsInPlaceOfTheDelay) {
   for (const long delay : {0L, 10'000L, 250'000L}) {
     SCOPED_TRACE(delay);
@@ -107,7 +108,7 @@ TEST_F(Pass, TheEndOfASweepShowsTheCleanPictureFor100MillisecondsInPlaceOfTheDel
     Sweeping(4);
     DrawPass(storm, front);
     EXPECT_EQ(front.calls,
-              (std::vector<std::string>{"snapshot -4 1024", "block 448,-62 to 444,-62", "clean",
+              (std::vector<std::string>{"snapshot -4 1024", "block 448,0 to 444,0", "clean",
                                         "frame", "pause 100000", "events at 0"}));
     EXPECT_EQ(storm.ScatterPhase, True);
     EXPECT_EQ(storm.PassCount, 1);  // the pass that ends a sweep counts in the next phase
@@ -127,7 +128,7 @@ TEST_F(Pass, AStormStoppedWhileItsFrameIsShownPausesNoMoreAndReadsNoEventsButIsC
     if (call == "frame") storm.Running = False;
   };
   DrawPass(storm, front);
-  EXPECT_EQ(front.calls, (std::vector<std::string>{"snapshot -4 1024", "block 448,-62 to 444,-62",
+  EXPECT_EQ(front.calls, (std::vector<std::string>{"snapshot -4 1024", "block 448,0 to 444,0",
                                                    "clean", "frame"}));
   EXPECT_EQ(storm.PassCount, 1);
 }
@@ -147,7 +148,7 @@ TEST_F(Pass, AFailingStepIsSkippedAndThePassGoesOn) {
   Sweeping(4);
   front.delay = 10'000;
   for (const std::string failing :
-       {"snapshot -4 1024", "block 448,-62 to 444,-62", "clean", "pause 100000"}) {
+       {"snapshot -4 1024", "block 448,0 to 444,0", "clean", "pause 100000"}) {
     SCOPED_TRACE(failing);
     Sweeping(4);
     front.calls.clear();
@@ -156,7 +157,7 @@ TEST_F(Pass, AFailingStepIsSkippedAndThePassGoesOn) {
     };
     DrawPass(storm, front);
     EXPECT_EQ(front.calls,
-              (std::vector<std::string>{"snapshot -4 1024", "block 448,-62 to 444,-62", "clean",
+              (std::vector<std::string>{"snapshot -4 1024", "block 448,0 to 444,0", "clean",
                                         "frame", "pause 100000", "events at 0"}));
   }
   // A frame's end that fails counts as an end: the pause and the events follow.
