@@ -272,7 +272,8 @@ int RunPreview(int width, int height, const char* scrPath, const std::string& en
       "{\"event\":\"preview\",\"started\":true,\"host\":" + std::to_string(HandleNumber(host)) +
       ",\"pid\":" + std::to_string(pi.dwProcessId) + ",\"found\":" + Bool(child != nullptr);
   if (child != nullptr) {
-    // The pane moves in a few steps (style, parent, size): report it once it holds still.
+    // The pane moves in a few steps (style, parent, size, shown last): report it once it is
+    // shown and holds still; on a busy machine a step can come long after the one before.
     ChildState last = ReadChild(host, child);
     DWORD stableSince = GetTickCount();
     PumpUntil(kSettleLimitMs, [&] {
@@ -281,7 +282,8 @@ int RunPreview(int width, int height, const char* scrPath, const std::string& en
         last = now;
         stableSince = GetTickCount();
       }
-      return GetTickCount() - stableSince >= kSettledMs || !IsWindow(child);
+      const bool shown = (last.style & WS_VISIBLE) != 0;
+      return (shown && GetTickCount() - stableSince >= kSettledMs) || !IsWindow(child);
     });
     char style[16];
     std::snprintf(style, sizeof(style), "0x%08lX", static_cast<unsigned long>(last.style));

@@ -105,10 +105,11 @@ TEST(Timer, DoesNotReenterItsOwnHandler) {
     ++ticks;
     ++depth;
     deepest = std::max(deepest, depth);
-    if (ticks == 1) testing::Pump(200);  // a loop inside the tick, as the dialog's demo runs
+    // A loop inside the tick, as the dialog's demo runs, until the other timer has ticked.
+    if (ticks == 1) testing::PumpUntil([&] { return otherTicks >= 5; }, 5000);
     --depth;
   };
-  testing::Pump(300);
+  testing::PumpUntil([&] { return ticks >= 3; }, 5000);
   EXPECT_EQ(deepest, 1);
   EXPECT_GE(otherTicks, 5) << "other timers tick inside the loop";
 }

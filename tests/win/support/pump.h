@@ -1,4 +1,5 @@
-// Processes the window messages of this thread for about the time given.
+// Processes the window messages of this thread for about the time given, or until a case's
+// condition holds.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,16 @@ inline void Pump(DWORD milliseconds) {
     forms::Process::DoEvents();
     ::Sleep(5);
   } while (GetTickCount() - start < milliseconds);
+}
+
+// Processes them until done() is true, for at most the time given.
+template <class Done>
+void PumpUntil(Done done, DWORD limitMilliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < limitMilliseconds) {
+    forms::Process::DoEvents();
+    ::Sleep(5);
+  }
 }
 
 }  // namespace orvane::testing
