@@ -38,7 +38,7 @@ inline Spread SpreadOf(std::vector<double> values) {
 // and ratio is still printed, in seconds, only with no spread to speak of.
 inline bool Quick() {
   const char* quick = std::getenv("ORVANE_BENCH_QUICK");
-  return quick != nullptr && std::string_view(quick) != "" && std::string_view(quick) != "0";
+  return quick != nullptr && !std::string_view(quick).empty() && std::string_view(quick) != "0";
 }
 
 // How many runs to make: full, or quick ones in a quick run.

@@ -10,9 +10,7 @@
 namespace orvane::button {
 namespace {
 
-using testing::FakeHost;
 using testing::Fixture;
-using testing::GradientPlatform;
 using testing::kGothic;
 
 TEST(ReadProperties, ExitButtonLoadsEnabledBlackOpaqueAndInitialised) {
