@@ -4,21 +4,40 @@ debian/changelog and an RPM spec's %changelog, where there is one) and a section
 CHANGELOG.md. The cases of a second version build it and install it over the first.
 
     tree = copy_sources(folder)
-    raise_version(tree, "1.0.1", RELEASED)
+    version, released = raised(REPO_ROOT)
+    raise_version(tree, version, released)
 """
 
+import datetime
 import email.utils
 import os
 import re
 import shutil
+import subprocess
 
 from harness import REPO_ROOT
 
 # What a copy leaves out: builds, releases, pictures, the repository itself.
 NOT_SOURCES = {"build", "dist", "out", ".git", "__pycache__"}
 MAINTAINER = "Telvik <orvane@example.com>"
-# The raised version's day: after the first release's, as the Debian changelog writes it.
-RELEASED = "Mon, 28 Dec 2026 12:00:00 +0000"
+
+
+def latest_entry(tree):
+    """The version and the date (RFC 2822) of the Debian changelog's latest entry."""
+    changelog = os.path.join(tree, "src", "hack", "package", "changelog")
+    return tuple(subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-S", field],
+                                capture_output=True, text=True, check=True).stdout.strip()
+                 for field in ("Version", "Date"))
+
+
+def raised(tree):
+    """The next version after the latest entry's (its last number raised) and a day a week
+    after that entry's, as the Debian changelog writes it."""
+    version, date = latest_entry(tree)
+    numbers = version.split(".")
+    later = email.utils.parsedate_to_datetime(date) + datetime.timedelta(days=7)
+    return (".".join(numbers[:-1] + [str(int(numbers[-1]) + 1)]),
+            email.utils.format_datetime(later))
 
 
 def copy_sources(folder):
@@ -38,7 +57,7 @@ def edit(path, change, must_change=True):
         f.write(changed)
 
 
-def raise_version(tree, version, released=RELEASED, changelogs=True):
+def raise_version(tree, version, released, changelogs=True):
     """The version of project() raised to version; with changelogs, every changelog given its
     entry for it, dated released (RFC 2822)."""
     edit(os.path.join(tree, "CMakeLists.txt"),

@@ -6,6 +6,7 @@ upgrade the files are version two's alone, XScreenSaver's settings description a
 after the removal nothing of orvane's is left, and the system's folders stay. The raised
 version is the one that `orvane --version`, its man page and both packages show."""
 
+import email.utils
 import filecmp
 import gzip
 import hashlib
@@ -18,12 +19,12 @@ import unittest
 from hack.case import build_dir
 from hack.cases.test_install import CHANGELOG, CONFIG, FILES, MAN_PAGE, PROGRAM, files_under, run
 from hack.cases.test_rpm import as_root
-from harness.raised_version import RELEASED, copy_sources, raise_version
+from harness import REPO_ROOT
+from harness.raised_version import copy_sources, latest_entry, raise_version, raised
 
-FIRST = None  # the build's own version, read from its package
-SECOND = "1.0.1"
-SECOND_DAY = "28-Dec-2026"  # RELEASED as the hacks write a release's day
-assert RELEASED.startswith("Mon, 28 Dec 2026 ")
+# The build's own version and its release's day, then the raised ones: set up by the module,
+# each day as the hacks write a release's ("28-Dec-2026").
+FIRST = FIRST_DAY = SECOND = SECOND_DAY = None
 
 # What the system's packages own on the way to orvane's files (libc6's /usr and /usr/share,
 # xscreensaver-data's folders of the hacks and their settings): there before orvane, there after.
@@ -44,10 +45,15 @@ def cpack(generator, config, folder):
     return os.path.join(folder, found[0])
 
 
+def day(date):
+    """An RFC 2822 date as the hacks write a release's day."""
+    return email.utils.parsedate_to_datetime(date).strftime("%d-%b-%Y")
+
+
 def setUpModule():
     """Version one's packages from the build; version two's from a copy of the sources with
     the version raised, of which only the packages' files are built."""
-    global FIRST
+    global FIRST, FIRST_DAY, SECOND, SECOND_DAY
     folder = tempfile.mkdtemp(prefix="orvane-upgrade.")
     packages["folder"] = folder
     try:
@@ -55,9 +61,11 @@ def setUpModule():
         for generator in ("DEB", "RPM"):
             packages[generator, 1] = cpack(generator, first, os.path.join(folder, "first"))
         FIRST = run("dpkg-deb", "-f", packages["DEB", 1], "Version").strip()
-        assert FIRST != SECOND, "the build is already at the raised version"
+        FIRST_DAY = day(latest_entry(REPO_ROOT)[1])
+        SECOND, released = raised(REPO_ROOT)
+        SECOND_DAY = day(released)
         tree = copy_sources(folder)
-        raise_version(tree, SECOND)
+        raise_version(tree, SECOND, released)
         build = os.path.join(folder, "build")
         env = dict(os.environ)
         env.pop("SOURCE_DATE_EPOCH", None)
@@ -170,7 +178,7 @@ class DebianUpgrade(SystemRoot):
         before = tree(self.root, DPKG_DATABASE)
         self.dpkg("-i", packages["DEB", 1])
         self.assertEqual(self.state(), f"{FIRST} ii")
-        self.assertRunsAs(FIRST, "20-Dec-2026")
+        self.assertRunsAs(FIRST, FIRST_DAY)
 
         said = self.dpkg("-i", packages["DEB", 2])
         self.assertIn(f"Unpacking orvane ({SECOND}) over ({FIRST})", said)
@@ -199,6 +207,16 @@ class DebianUpgrade(SystemRoot):
         self.assertEqual(tree(self.root, DPKG_DATABASE), before, "the root as it was before")
 
 
+    def test_version_one_over_two_is_taken_with_a_warning(self):
+        self.dpkg("-i", packages["DEB", 2])
+        result = subprocess.run(as_root("dpkg", f"--root={self.root}", "-i", packages["DEB", 1]),
+                                capture_output=True, text=True, timeout=300)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(f"downgrading orvane from {SECOND} to {FIRST}", result.stderr)
+        self.assertEqual(self.state(), f"{FIRST} ii")
+        self.assertRunsAs(FIRST, FIRST_DAY)
+
+
 class RpmUpgrade(SystemRoot):
     """rpm in a root of its own (without the dependencies' packages, which Debian's rpm has no
     database of: --nodeps)."""
@@ -220,7 +238,7 @@ class RpmUpgrade(SystemRoot):
         before = tree(self.root, RPM_DATABASE)
         self.rpm("--nodeps", "-i", packages["RPM", 1])
         self.assertEqual(self.installed(), [f"orvane-{FIRST}"])
-        self.assertRunsAs(FIRST, "20-Dec-2026")
+        self.assertRunsAs(FIRST, FIRST_DAY)
 
         self.rpm("--nodeps", "-U", packages["RPM", 2])
         self.assertEqual(self.installed(), [f"orvane-{SECOND}"], "version two alone")
