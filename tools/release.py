@@ -5,9 +5,9 @@ its release notes and their checksums, as `make release` runs it.
     tools/release.py [--dist DIR] [--no-build]
 
 First the changelogs: CHANGELOG.md needs a section for the version, and each Debian-style
-changelog (src/hack/package/changelog, debian/changelog) and RPM spec (%changelog) there is
-needs it as its latest entry; the release is refused, naming each one that lacks it, before
-anything is built. Then the builds, through make (`make installer deb rpm web`), with the
+changelog (src/hack/package/changelog, debian/changelog) and each RPM spec with %changelog
+entries there is needs it as its latest entry; the release is refused, naming each one that
+lacks it, before anything is built. Then the builds, through make (`make installer deb rpm web`), with the
 signing variables passed on to the Windows build when given: SIGN_PKCS12 (a PKCS#12
 certificate), SIGN_PASSWORD_FILE (the file holding its password) and, optionally,
 SIGN_TIMESTAMP_URL (a time-stamp server); without them one line says that the Windows files
@@ -123,7 +123,8 @@ def missing_entries(repo, version):
             missing.append(f"{name}: its latest entry is {latest}, not {version}")
     for path in spec_files(repo):
         latest = spec_latest(read(path))
-        if latest != version:
+        # A spec whose %changelog is made at build time (from the Debian one) has no entries.
+        if latest is not None and latest != version:
             missing.append(f"{os.path.relpath(path, repo)}: its latest %changelog entry is "
                            f"{latest}, not {version}")
     return missing

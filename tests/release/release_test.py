@@ -28,11 +28,15 @@ BUILD = os.path.join(REPO_ROOT, "build")
 PE_MACHINES = {"win64": 0x8664, "win32": 0x14C}
 
 
-def make_release(tree, folder, *variables):
-    """make release into folder, in the sources at tree: (exit code, what it printed)."""
+def make_release(tree, folder, *variables, path=None):
+    """make release into folder, in the sources at tree: (exit code, what it printed). path:
+    folders to look for programs in first."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("SIGN_")}
+    if path:
+        env["PATH"] = path + os.pathsep + env["PATH"]
     env.pop("SOURCE_DATE_EPOCH", None)
     env.pop("MAKEFLAGS", None)
+    env.pop("MAKELEVEL", None)
     result = subprocess.run(["make", "release", f"RELEASE_DIR={folder}", "JOBS=4", *variables],
                             cwd=tree, env=env, capture_output=True, text=True, timeout=1200)
     return result.returncode, result.stdout + result.stderr
@@ -167,33 +171,62 @@ class Release(unittest.TestCase):
 
 
 class Refused(unittest.TestCase):
+    """Each refusal comes before the build: a cmake first on the PATH notes that it was run,
+    and fails at once, so that a release that wrongly goes on ends quickly too."""
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="orvane-release-refused.")
         self.addCleanup(shutil.rmtree, self.folder, True)
+        self.programs = os.path.join(self.folder, "programs")
+        os.makedirs(self.programs)
+        self.built = os.path.join(self.folder, "built")
+        with open(os.path.join(self.programs, "cmake"), "w") as f:
+            f.write(f"#!/bin/sh\necho \"$@\" >> {self.built}\nexit 1\n")
+        os.chmod(os.path.join(self.programs, "cmake"), 0o755)
+
+    def refused(self, tree, dist, *variables):
+        """make release's refusal: the one line that says it, once make has failed."""
+        code, said = make_release(tree, dist, *variables, path=self.programs)
+        self.assertEqual(code, 2, said)
+        self.assertFalse(os.path.exists(self.built), "refused before the build")
+        self.assertFalse(os.path.exists(dist))
+        refusal = [line for line in said.splitlines() if line.startswith("make release: ")]
+        self.assertEqual(len(refusal), 1, said)
+        self.assertTrue(refusal[0].startswith("make release: refused: "), refusal[0])
+        return refusal[0]
 
     def test_a_version_that_a_changelog_lacks(self):
         """The version raised in a copy of the sources, and each changelog given its entry or
-        left as it was: every one left as it was is named, and only those, before anything is
+        left as it was (debian/changelog and an RPM spec, where the sources have none, put in
+        without it): every one left as it was is named, and only those, before anything is
         built."""
         debian = os.path.join("src", "hack", "package", "changelog")
-        for kept in (["CHANGELOG.md"], [debian], ["CHANGELOG.md", debian]):
-            with self.subTest(lacking=kept):
+        with open(os.path.join(REPO_ROOT, debian)) as f:
+            old_debian = f.read()
+        version = raised(REPO_ROOT)[0]
+        old = version_of(REPO_ROOT)
+        written = {"debian/changelog": old_debian,
+                   "orvane.spec": f"Name: orvane\nVersion: {old}\n\n%changelog\n"
+                                  f"* Sun Dec 20 2026 Telvik <orvane@example.com> - {old}-1\n"
+                                  "- First release.\n"}
+        names = ["CHANGELOG.md", debian, *written]
+        for lacking in (["CHANGELOG.md"], [debian], ["CHANGELOG.md", debian],
+                        ["debian/changelog"], ["orvane.spec"]):
+            with self.subTest(lacking=lacking):
                 folder = tempfile.mkdtemp(dir=self.folder)
                 tree = copy_sources(folder)
-                version, released = raised(REPO_ROOT)
-                raise_version(tree, version, released)
-                for path in kept:
-                    shutil.copy(os.path.join(REPO_ROOT, path), os.path.join(tree, path))
-                dist = os.path.join(folder, "dist")
-                code, said = make_release(tree, dist)
-                self.assertEqual(code, 2, said)
-                refusal = [line for line in said.splitlines() if "refused" in line]
-                self.assertEqual(len(refusal), 1, said)
-                self.assertIn(f"no entry for {version}", refusal[0])
-                for path in ("CHANGELOG.md", debian):
-                    (self.assertIn if path in kept else self.assertNotIn)(path, refusal[0])
-                self.assertEqual(os.listdir(tree).count("build"), 0, "nothing built")
-                self.assertFalse(os.path.exists(dist))
+                raise_version(tree, *raised(REPO_ROOT))
+                for path in lacking:
+                    os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
+                    if os.path.isfile(os.path.join(REPO_ROOT, path)):
+                        shutil.copy(os.path.join(REPO_ROOT, path), os.path.join(tree, path))
+                    else:
+                        with open(os.path.join(tree, path), "w") as f:
+                            f.write(written[path])
+                refusal = self.refused(tree, os.path.join(folder, "dist"))
+                self.assertIn(f"no entry for {version}", refusal)
+                for path in names:
+                    (self.assertIn if path in lacking else self.assertNotIn)(path, refusal)
 
     def test_half_of_the_signing_variables(self):
         password = os.path.join(self.folder, "password")
@@ -203,13 +236,8 @@ class Refused(unittest.TestCase):
                                  (["SIGN_PKCS12=" + password + ".missing",
                                    "SIGN_PASSWORD_FILE=" + password], "no such file")]:
             with self.subTest(variables):
-                dist = os.path.join(self.folder, "dist")
-                code, said = make_release(REPO_ROOT, dist, *variables)
-                self.assertEqual(code, 2, said)
-                self.assertIn("make release: refused: ", said)
-                self.assertIn(named, said)
-                self.assertNotIn("== building", said, "refused before the build")
-                self.assertFalse(os.path.exists(dist))
+                self.assertIn(named, self.refused(REPO_ROOT, os.path.join(self.folder, "dist"),
+                                                  *variables))
 
 
 def main():
