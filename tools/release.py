@@ -7,11 +7,12 @@ its release notes and their checksums, as `make release` runs it.
 First the changelogs: CHANGELOG.md needs a section for the version, and each Debian-style
 changelog (src/hack/package/changelog, debian/changelog) and each RPM spec with %changelog
 entries there is needs it as its latest entry; the release is refused, naming each one that
-lacks it, before anything is built. Then the builds, through make (`make installer deb rpm web`), with the
-signing variables passed on to the Windows build when given: SIGN_PKCS12 (a PKCS#12
-certificate), SIGN_PASSWORD_FILE (the file holding its password) and, optionally,
+lacks it, before anything is built. Then the builds, through make (`make installer deb rpm
+web`), with the signing variables passed on to the Windows build when given: SIGN_PKCS12 (a
+PKCS#12 certificate), SIGN_PASSWORD_FILE (the file holding its password) and, optionally,
 SIGN_TIMESTAMP_URL (a time-stamp server); without them one line says that the Windows files
-are unsigned. Last, the folder, emptied first:
+are unsigned, and with them a Windows file that comes out unsigned refuses the release. Last,
+the folder, emptied first:
 
     Orvane-VERSION-win64.scr, Orvane-VERSION-win32.scr   the saver for each kind of Windows
     OrvaneSetup-VERSION.exe                              the installer holding both

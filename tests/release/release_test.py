@@ -11,7 +11,6 @@ changelog that has no entry for it; and refused with half of the signing variabl
 
 import argparse
 import filecmp
-import gzip
 import os
 import re
 import shutil

@@ -17,7 +17,7 @@ import tempfile
 import unittest
 
 from hack.case import build_dir
-from hack.cases.test_install import CHANGELOG, CONFIG, FILES, MAN_PAGE, PROGRAM, files_under, run
+from hack.cases.test_install import CHANGELOG, CONFIG, FILES, MAN_PAGE, PROGRAM, run
 from hack.cases.test_rpm import as_root
 from harness import REPO_ROOT
 from harness.raised_version import copy_sources, latest_entry, raise_version, raised
