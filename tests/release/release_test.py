@@ -4,7 +4,8 @@ each into a folder of its own, the folders checked to hold every file of the ver
 files byte for byte, the page's install folder as a reproducible archive, the release notes
 from CHANGELOG.md, SHA256SUMS that sha256sum accepts) and to be the same both times; then in
 copies of the sources with the version raised, refused before anything is built, naming each
-changelog that has no entry for it; and refused with half of the signing variables.
+changelog that has no entry for it; refused with half of the signing variables, and the three
+handed on to the build when given.
 
     PYTHONPATH=tests python3 tests/release/release_test.py
 """
@@ -237,6 +238,40 @@ class Refused(unittest.TestCase):
             with self.subTest(variables):
                 self.assertIn(named, self.refused(REPO_ROOT, os.path.join(self.folder, "dist"),
                                                   *variables))
+
+
+class Signing(unittest.TestCase):
+    def test_the_signing_variables_go_to_the_windows_build(self):
+        """tools/release.py, as make release runs it, with a make first on the PATH that notes
+        how it was run and fails: the three variables reach the build's make, on its command
+        line and in its environment, and the line says what signs."""
+        folder = tempfile.mkdtemp(prefix="orvane-release-signing.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        certificate, password = (os.path.join(folder, n) for n in ("cert.p12", "password"))
+        for path in (certificate, password):
+            open(path, "w").close()
+        programs = os.path.join(folder, "programs")
+        os.makedirs(programs)
+        noted = os.path.join(folder, "noted")
+        with open(os.path.join(programs, "make"), "w") as f:
+            f.write(f'#!/bin/sh\n{{ echo "$*"; env | grep ^SIGN_ | sort; }} > {noted}\nexit 1\n')
+        os.chmod(os.path.join(programs, "make"), 0o755)
+        signing = {"SIGN_PKCS12": certificate, "SIGN_PASSWORD_FILE": password,
+                   "SIGN_TIMESTAMP_URL": "http://timestamp.example.com/"}
+        env = dict(os.environ, PATH=programs + os.pathsep + os.environ["PATH"], **signing)
+        result = subprocess.run([sys.executable, os.path.join(REPO_ROOT, "tools", "release.py"),
+                                 "--dist", os.path.join(folder, "dist")], env=env,
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn(f"make release: signing the Windows files with {certificate}\n",
+                      result.stdout)
+        self.assertIn("make release: refused: the build failed", result.stdout)
+        with open(noted) as f:
+            arguments, *environment = f.read().splitlines()
+        for name, value in signing.items():
+            self.assertIn(f"{name}={value}", arguments.split())
+            self.assertIn(f"{name}={value}", environment)
+        self.assertIn("installer", arguments.split())
 
 
 def main():
