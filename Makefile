@@ -54,6 +54,13 @@ installer: win32 win64
 	@cmake --build --preset win64 -j $(JOBS) --target installer
 	@ls build/win64/OrvaneSetup.exe
 
+# Every file of the version in dist/ (RELEASE_DIR), with its notes and SHA256SUMS
+# (tools/release.py): refused when a changelog lacks the version; the Windows files signed
+# when SIGN_PKCS12 and SIGN_PASSWORD_FILE (and SIGN_TIMESTAMP_URL) are given.
+.PHONY: release
+release:
+	@JOBS=$(JOBS) python3 tools/release.py --dist $(or $(RELEASE_DIR),dist)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -74,6 +81,7 @@ help:
 	@echo "make deb        builds orvane's Debian package (build/native/package/)"
 	@echo "make rpm        builds orvane's RPM package for Fedora and openSUSE (build/native/package/)"
 	@echo "make installer  builds win32, win64 and the Windows installer build/win64/OrvaneSetup.exe"
+	@echo "make release    builds every file of the version into dist/, with notes and SHA256SUMS"
 	@echo "make format     formats the C++ sources with clang-format"
 	@echo "make clean      removes build/ and out/"
 	@echo "make help       lists these targets"

@@ -111,6 +111,12 @@ COMMANDS = {
     # A tenth of a minute: its samples come ten times as often, and its checks are the same.
     "bench/win32/soak.sh [build/win64] [10]": Run("bench/win32/soak.sh build/win64 0.1",
                                                   "for 6 s", needs=("win64",)),
+    # On the builds of the run: twice into folders of its own, checked; refused in copies of
+    # the sources with the version raised.
+    "make release": Run("PYTHONPATH=tests python3 tests/release/release_test.py",
+                        "twice into folders of its own, checked; refused where a changelog "
+                        "lacks the version", needs=("win32", "win64", "installer", "native", "web"),
+                        writes=("win32", "win64", "native", "web"), after_tests=("native",)),
     "python3 tools/make-art.py": Run("python3 tools/make-art.py --out {tmp}/art >/dev/null && "
                                      "diff -r {tmp}/art src/resources/art",
                                      "into a folder of its own, compared with the committed art"),
