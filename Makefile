@@ -51,11 +51,13 @@ rpm: native
 # The source release, for the distributions to build from (debian/, orvane.spec):
 # build/orvane-VERSION.tar.gz, the sources of the commit checked out (git archive of HEAD, its
 # version from that commit's CMakeLists.txt), the same bytes from the same commit every time.
+# Written under a name of its own first, so that two at once each leave the whole file.
 dist:
 	@version=$$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Orvane VERSION \([^ ]*\) .*/\1/p') && \
-	  test -n "$$version" && mkdir -p build && \
-	  git archive --format=tar --prefix=orvane-$$version/ -o build/orvane-$$version.tar HEAD && \
-	  gzip -9nf build/orvane-$$version.tar && ls build/orvane-$$version.tar.gz
+	  test -n "$$version" && mkdir -p build && part=build/.orvane-$$version.$$$$ && \
+	  git archive --format=tar --prefix=orvane-$$version/ -o $$part.tar HEAD && \
+	  gzip -9n < $$part.tar > $$part.tar.gz && rm -f $$part.tar && \
+	  mv -f $$part.tar.gz build/orvane-$$version.tar.gz && ls build/orvane-$$version.tar.gz
 
 # The Windows installer for both kinds of Windows, with both presets' Orvane.scr, built once
 # both are: build/win64/OrvaneSetup.exe.
