@@ -6,7 +6,7 @@ MAKEFLAGS += --no-print-directory
 # win32 before win64: the installer, tested with win64, holds both builds.
 PRESETS := native win32 win64 web
 
-.PHONY: all deps build test run deb rpm installer fuzz format clean help $(PRESETS)
+.PHONY: all deps build test run deb rpm dist installer fuzz format clean help $(PRESETS)
 
 all: build
 
@@ -48,6 +48,17 @@ rpm: native
 	@cd build/native && out=$$(cpack -G RPM 2>&1) || { echo "$$out"; exit 1; }
 	@ls build/native/package/*.rpm
 
+# The source release, for the distributions to build from (debian/, orvane.spec):
+# build/orvane-VERSION.tar.gz, the sources of the commit checked out (git archive of HEAD, its
+# version from that commit's CMakeLists.txt), the same bytes from the same commit every time.
+# Written under a name of its own first, so that two at once each leave the whole file.
+dist:
+	@version=$$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Orvane VERSION \([^ ]*\) .*/\1/p') && \
+	  test -n "$$version" && mkdir -p build && part=build/.orvane-$$version.$$$$ && \
+	  git archive --format=tar --prefix=orvane-$$version/ -o $$part.tar HEAD && \
+	  gzip -9n < $$part.tar > $$part.tar.gz && rm -f $$part.tar && \
+	  mv -f $$part.tar.gz build/orvane-$$version.tar.gz && ls build/orvane-$$version.tar.gz
+
 # The Windows installer for both kinds of Windows, with both presets' Orvane.scr, built once
 # both are: build/win64/OrvaneSetup.exe.
 installer: win32 win64
@@ -80,6 +91,7 @@ help:
 	@echo "make run        shows the saver, orvane and the web page (pictures in out/ without a display)"
 	@echo "make deb        builds orvane's Debian package (build/native/package/)"
 	@echo "make rpm        builds orvane's RPM package for Fedora and openSUSE (build/native/package/)"
+	@echo "make dist       writes the source release build/orvane-VERSION.tar.gz (git archive of HEAD)"
 	@echo "make installer  builds win32, win64 and the Windows installer build/win64/OrvaneSetup.exe"
 	@echo "make release    builds every file of the version into dist/, with notes and SHA256SUMS"
 	@echo "make format     formats the C++ sources with clang-format"

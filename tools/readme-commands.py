@@ -96,6 +96,15 @@ COMMANDS = {
         Run("DESTDIR={tmp}/root cmake --build build/native --target uninstall && "
             'test -z "$(ls -A {tmp}/root)"', "the install above taken away, nothing left",
             needs=("native",), writes=("native",), after=("cmake --install build/native",)),
+    "make dist": Run("make dist"),
+    "rpmbuild -ta build/orvane-1.0.0.tar.gz":
+        elsewhere("hack_distribution_rpm runs it on the release (--nodeps on Debian)"),
+    "tar xzf build/orvane-1.0.0.tar.gz -C /tmp && cd /tmp/orvane-1.0.0":
+        Run("tar xzf build/orvane-1.0.0.tar.gz -C {tmp} && test -x {tmp}/orvane-1.0.0/debian/rules",
+            "into a folder of its own", after=("make dist",)),
+    "dpkg-buildpackage -us -uc -b":
+        elsewhere("hack_distribution_debian runs it in the unpacked release, with and without "
+                  "the tests"),
     "orvane --root \\n\\": elsewhere("a line of ~/.xscreensaver, which hack_xscreensaver gives "
                                      "XScreenSaver's daemon"),
     "bench/hack/run.sh [build/native]": Run(f"{QUICK} {PROGRESS} bench/hack/run.sh build/native",

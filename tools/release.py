@@ -5,7 +5,7 @@ its release notes and their checksums, as `make release` runs it.
     tools/release.py [--dist DIR] [--no-build]
 
 First the changelogs: CHANGELOG.md needs a section for the version, and each Debian-style
-changelog (src/hack/package/changelog, debian/changelog) and each RPM spec with %changelog
+changelog (debian/changelog) and each RPM spec with %changelog
 entries there is needs it as its latest entry; the release is refused, naming each one that
 lacks it, before anything is built. Then the builds, through make (`make installer deb rpm
 web`), with the signing variables passed on to the Windows build when given: SIGN_PKCS12 (a
@@ -113,8 +113,7 @@ def missing_entries(repo, version):
         missing.append("CHANGELOG.md: no such file")
     elif changelog_section(read(changelog), version) is None:
         missing.append(f"CHANGELOG.md: no section ## [{version}]")
-    debian = [os.path.join(repo, "src", "hack", "package", "changelog")]
-    debian += [p for p in [os.path.join(repo, "debian", "changelog")] if os.path.isfile(p)]
+    debian = [os.path.join(repo, "debian", "changelog")]
     for path in debian:
         name = os.path.relpath(path, repo)
         latest = debian_latest(read(path)) if os.path.isfile(path) else None
@@ -150,10 +149,10 @@ def signing(env):
 def source_date(repo, env):
     if env.get("SOURCE_DATE_EPOCH"):
         return int(env["SOURCE_DATE_EPOCH"])
-    text = read(os.path.join(repo, "src", "hack", "package", "changelog"))
+    text = read(os.path.join(repo, "debian", "changelog"))
     found = re.search(r"^ -- .+ <[^>]+>  (.+)$", text, re.MULTILINE)
     if not found:
-        raise Refused("src/hack/package/changelog: its latest entry has no date")
+        raise Refused("debian/changelog: its latest entry has no date")
     return int(email.utils.parsedate_to_datetime(found.group(1)).timestamp())
 
 

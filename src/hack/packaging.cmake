@@ -3,6 +3,8 @@
 # hacks themselves (MATE's screensaver) read share/applications/screensavers. The config folder
 # is fixed at /usr/share, so the native preset installs under /usr.
 set(orvane_package ${CMAKE_CURRENT_SOURCE_DIR}/package)
+# The Debian changelog and copyright, debian/'s own, are the packages' too.
+set(orvane_debian ${PROJECT_SOURCE_DIR}/debian)
 set(orvane_man ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x.gz)
 set(orvane_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(
@@ -12,27 +14,30 @@ add_custom_command(
   COMMENT "Man page orvane.6x.gz")
 add_custom_command(
   OUTPUT ${orvane_changelog}
-  COMMAND gzip -9n -c ${orvane_package}/changelog > ${orvane_changelog}
-  DEPENDS ${orvane_package}/changelog
+  COMMAND gzip -9n -c ${orvane_debian}/changelog > ${orvane_changelog}
+  DEPENDS ${orvane_debian}/changelog
   COMMENT "Changelog changelog.gz")
 add_custom_target(orvane_man ALL DEPENDS ${orvane_man} ${orvane_changelog})
 
 orvane_install_folders(libexec/xscreensaver share/xscreensaver/config share/man/man6
                        share/applications/screensavers share/doc/orvane)
 install(TARGETS orvane RUNTIME DESTINATION libexec/xscreensaver)
-# Installed stripped, by hand as in the package.
+# The install leaves the program as built, its debug information in it, for whoever packages it
+# to strip (dh_strip, find-debuginfo: the -dbgsym and -debuginfo packages); stripped where the
+# install is asked to strip, by `cmake --install --strip` and by the project's own packages
+# (CPACK_STRIP_FILES), as lintian wants a shipped program.
 install(CODE "set(ORVANE_STRIP \"${CMAKE_STRIP}\")")
 install(SCRIPT ${orvane_package}/strip.cmake)
 install(FILES share/orvane.xml DESTINATION share/xscreensaver/config)
 install(FILES ${orvane_man} DESTINATION share/man/man6)
 install(FILES share/orvane.desktop DESTINATION share/applications/screensavers)
-install(FILES ${orvane_package}/copyright ${orvane_changelog} DESTINATION share/doc/orvane)
+install(FILES ${orvane_debian}/copyright ${orvane_changelog} DESTINATION share/doc/orvane)
 
 # The changelog's latest entry gives the version and the maintainer, as dpkg-parsechangelog does
 # for Debian's own packages, so the package can never disagree with its changelog. The version
 # has no Debian revision: the project packages itself, a native package (changelog.gz).
-file(STRINGS ${orvane_package}/changelog orvane_changelog_lines)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_package}/changelog)
+file(STRINGS ${orvane_debian}/changelog orvane_changelog_lines)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_debian}/changelog)
 list(GET orvane_changelog_lines 0 orvane_latest)
 string(REGEX REPLACE "^orvane \\(([^)]+)\\).*" "\\1" orvane_version "${orvane_latest}")
 foreach(line ${orvane_changelog_lines})
@@ -47,7 +52,7 @@ endforeach()
 # A new version is released with its changelog entry.
 if(NOT orvane_version STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "the project's version is ${PROJECT_VERSION}, the latest entry of "
-                      "${orvane_package}/changelog is ${orvane_version}: add the entry")
+                      "${orvane_debian}/changelog is ${orvane_version}: add the entry")
 endif()
 # orvane states its version and the release's date as XScreenSaver's hacks do: in its usage and
 # its man page, "VERSION (DAY-Mon-YEAR)".
@@ -59,7 +64,9 @@ execute_process(COMMAND date -u -d "${orvane_date}" +%s OUTPUT_VARIABLE orvane_s
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME orvane)
+set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_PACKAGE_VERSION ${orvane_version})
 set(CPACK_PACKAGE_CONTACT ${orvane_maintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "storm screen saver for XScreenSaver")
@@ -69,7 +76,6 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/telvik/)
 # Like the hacks of xscreensaver-data-extra: xscreensaver-data holds xscreensaver-getimage, which
 # turns the user's image settings into the picture; the daemon is only recommended, since other
 # desktops' savers run the hacks too.

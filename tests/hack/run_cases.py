@@ -5,7 +5,7 @@ ctest runs it:
     PYTHONPATH=tests tests/hack/run_cases.py --orvane build/native/orvane --build build/native \
         [test_storm ...]
 
-Without names, every module of cases but the daemon's and the RPM's.
+Without names, every module of cases but the daemon's, the RPM's and the distributions' builds.
 """
 
 import argparse
@@ -15,9 +15,9 @@ import sys
 from hack import case
 from harness.runner import run, select
 
-# The daemon's and the RPM's modules, which ctest runs as tests of their own names; all others
-# are what runs by default (ctest runs each as hack_e2e_<area>).
-OWN_TESTS = {"test_daemon", "test_rpm"}
+# The daemon's, the RPM's and the distributions' modules, which ctest runs as tests of their own
+# names; all others are what runs by default (ctest runs each as hack_e2e_<area>).
+OWN_TESTS = {"test_daemon", "test_rpm", "test_distribution"}
 
 
 def main():

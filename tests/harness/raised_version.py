@@ -24,7 +24,7 @@ MAINTAINER = "Telvik <orvane@example.com>"
 
 def latest_entry(tree):
     """The version and the date (RFC 2822) of the Debian changelog's latest entry."""
-    changelog = os.path.join(tree, "src", "hack", "package", "changelog")
+    changelog = os.path.join(tree, "debian", "changelog")
     return tuple(subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-S", field],
                                 capture_output=True, text=True, check=True).stdout.strip()
                  for field in ("Version", "Date"))
@@ -68,10 +68,7 @@ def raise_version(tree, version, released, changelogs=True):
     entry = (f"orvane ({version}) unstable; urgency=medium\n\n"
              f"  * Version {version}: the storm as before, the version raised.\n\n"
              f" -- {MAINTAINER}  {released}\n\n")
-    for path in (os.path.join(tree, "src", "hack", "package", "changelog"),
-                 os.path.join(tree, "debian", "changelog")):
-        if os.path.isfile(path):
-            edit(path, lambda t: entry + t)
+    edit(os.path.join(tree, "debian", "changelog"), lambda t: entry + t)
     day = email.utils.parsedate_to_datetime(released).strftime("%Y-%m-%d")
     edit(os.path.join(tree, "CHANGELOG.md"),
          lambda t: re.sub(r"^## \[Unreleased\]\n", f"## [Unreleased]\n\n## [{version}] - {day}"

@@ -19,8 +19,9 @@ import sys
 import unittest
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-# Started by other programs, never by a person: the harness's watcher reads its orders on stdin.
-NOT_ENTRY_POINTS = {"tests/harness/reaper.py"}
+# Started by other programs, never by a person: the harness's watcher reads its orders on stdin,
+# and debian/rules is the Debian package's makefile, which dpkg-buildpackage runs.
+NOT_ENTRY_POINTS = {"tests/harness/reaper.py", "debian/rules"}
 
 
 def tracked():

@@ -123,7 +123,7 @@ class Release(unittest.TestCase):
         self.assertEqual(header[3] & 0x08, 0, "no file name in the gzip header")
         self.assertEqual(header[4:8], b"\0\0\0\0", "no time in the gzip header")
         when = int(subprocess.run(["dpkg-parsechangelog", "-l", os.path.join(
-            REPO_ROOT, "src", "hack", "package", "changelog"), "-S", "Timestamp"],
+            REPO_ROOT, "debian", "changelog"), "-S", "Timestamp"],
             capture_output=True, text=True, check=True).stdout)
         with tarfile.open(archive_path) as archive:
             members = archive.getmembers()
@@ -197,32 +197,18 @@ class Refused(unittest.TestCase):
 
     def test_a_version_that_a_changelog_lacks(self):
         """The version raised in a copy of the sources, and each changelog given its entry or
-        left as it was (debian/changelog and an RPM spec, where the sources have none, put in
-        without it): every one left as it was is named, and only those, before anything is
+        left as it was: every one left as it was is named, and only those, before anything is
         built."""
-        debian = os.path.join("src", "hack", "package", "changelog")
-        with open(os.path.join(REPO_ROOT, debian)) as f:
-            old_debian = f.read()
         version = raised(REPO_ROOT)[0]
-        old = version_of(REPO_ROOT)
-        written = {"debian/changelog": old_debian,
-                   "orvane.spec": f"Name: orvane\nVersion: {old}\n\n%changelog\n"
-                                  f"* Sun Dec 20 2026 Telvik <orvane@example.com> - {old}-1\n"
-                                  "- First release.\n"}
-        names = ["CHANGELOG.md", debian, *written]
-        for lacking in (["CHANGELOG.md"], [debian], ["CHANGELOG.md", debian],
-                        ["debian/changelog"], ["orvane.spec"]):
+        names = ["CHANGELOG.md", "debian/changelog", "orvane.spec"]
+        for lacking in (["CHANGELOG.md"], ["debian/changelog"], ["CHANGELOG.md", "debian/changelog"],
+                        ["orvane.spec"]):
             with self.subTest(lacking=lacking):
                 folder = tempfile.mkdtemp(dir=self.folder)
                 tree = copy_sources(folder)
                 raise_version(tree, *raised(REPO_ROOT))
                 for path in lacking:
-                    os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
-                    if os.path.isfile(os.path.join(REPO_ROOT, path)):
-                        shutil.copy(os.path.join(REPO_ROOT, path), os.path.join(tree, path))
-                    else:
-                        with open(os.path.join(tree, path), "w") as f:
-                            f.write(written[path])
+                    shutil.copy(os.path.join(REPO_ROOT, path), os.path.join(tree, path))
                 refusal = self.refused(tree, os.path.join(folder, "dist"))
                 self.assertIn(f"no entry for {version}", refusal)
                 for path in names:

@@ -8,9 +8,13 @@ set(CPACK_RPM_PACKAGE_SUMMARY "Storm screen saver for XScreenSaver")
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # The licence by its SPDX name, which both distributions use (Debian's copyright says Expat).
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
-set(CPACK_RPM_PACKAGE_GROUP Amusements/Graphics)
 set(CPACK_RPM_PACKAGE_VENDOR Telvik)
-set(CPACK_RPM_PACKAGE_URL ${CPACK_DEBIAN_PACKAGE_HOMEPAGE})
+# Not relocatable: XScreenSaver finds its hacks only at their fixed paths under /usr. No Group
+# (both distributions dropped the tag) and no URL (the project has no home page to name).
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_USER_BINARY_SPECFILE ${orvane_package}/rpm.template)
+# The licence's text marked as such (%license), where the generic list would make it %doc.
+set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/orvane/copyright")
 # xscreensaver-getimage turns the user's image settings into the picture: Fedora ships it in
 # xscreensaver-extras-base (which its hacks need), openSUSE in xscreensaver-data, as Debian does.
 # The libraries the program links come from rpmbuild's own dependency finder. The daemon is only
@@ -36,7 +40,7 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 # The changelog from the Debian changelog's entries, newest first, as RPM writes one:
 # "* Sun Dec 20 2026 NAME <ADDRESS> - VERSION-RELEASE" and the entry's items as "- " lines.
 set(orvane_rpm_changelog ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)
-file(READ ${orvane_package}/changelog debian_changelog)
+file(READ ${orvane_debian}/changelog debian_changelog)
 # One list element per line: the text's own semicolons are kept out of CMake's list syntax.
 string(REPLACE ";" "<semicolon>" debian_changelog "${debian_changelog}")
 string(REPLACE "\n" ";" debian_changelog "${debian_changelog}")

@@ -12,7 +12,7 @@ from hack.case import orvane_program
 from harness import REPO_ROOT
 
 SHARE = os.path.join(REPO_ROOT, "src", "hack", "share")
-CHANGELOG = os.path.join(REPO_ROOT, "src", "hack", "package", "changelog")
+CHANGELOG = os.path.join(REPO_ROOT, "debian", "changelog")
 INSTALLED_CONFIGS = "/usr/share/xscreensaver/config"
 # Added by the settings tool (--window-id for its preview) or typed by a user, not settings.
 NOT_SETTINGS = {"--window", "--window-id", "--help", "--version", "--display", "--geometry",

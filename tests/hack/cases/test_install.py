@@ -2,8 +2,9 @@
 /usr/libexec/xscreensaver, orvane.xml in /usr/share/xscreensaver/config, the man page in man6,
 the desktop entry where MATE's saver finds the hacks, and the copyright and changelog that every
 Debian package carries. The package is one that lintian finds nothing to say about, the same
-from any build of the same sources, and both install the same stripped program. The uninstall
-target takes away what cmake --install put in place, and nothing else."""
+from any build of the same sources, with the program stripped, as cmake --install --strip
+installs it (a plain install leaves stripping to the packager). The uninstall target takes away
+what cmake --install put in place, and nothing else."""
 
 import configparser
 import gzip
@@ -69,7 +70,7 @@ def ar_members(path):
 
 def changelog_time():
     """The time of the changelog's latest entry, in seconds since 1970, as dpkg reads it."""
-    changelog = os.path.join(REPO_ROOT, "src", "hack", "package", "changelog")
+    changelog = os.path.join(REPO_ROOT, "debian", "changelog")
     return int(run("dpkg-parsechangelog", "-l", changelog, "-S", "Timestamp").strip())
 
 
@@ -213,17 +214,29 @@ class DebianPackage(PackageCase):
         self.assertTrue(any(p.startswith(f"License: {licence}\n ") for p in paragraphs),
                         f"the text of {licence}")
 
-    def test_cmake_install_installs_the_packaged_program_stripped(self):
-        installed = tempfile.mkdtemp(prefix="orvane-install.")
-        self.addCleanup(shutil.rmtree, installed, True)
-        run("cmake", "--install", build_dir(), env=dict(os.environ, DESTDIR=installed))
-        program = os.path.join(installed, PROGRAM)
-        with open(program, "rb") as a, open(self.shipped(PROGRAM), "rb") as b:
-            self.assertEqual(a.read(), b.read(), "the installed program is the packaged one")
-        unneeded = {".symtab", ".comment", ".note"} | {n for n in sections(program)
-                                                     if n.startswith(".debug")}
-        self.assertEqual(sections(program) & unneeded, set(), "stripped as the package strips")
-        print(f"    installed program: {os.path.getsize(program)} bytes", flush=True)
+    def test_cmake_install_leaves_stripping_to_the_packager_and_strips_when_asked(self):
+        """A plain install keeps the symbols and debug information for dh_strip and
+        find-debuginfo; `cmake --install --strip` strips as the package does, byte for byte."""
+        unneeded = {".symtab", ".comment", ".note"}
+        for options, stripped in [((), False), (("--strip",), True)]:
+            with self.subTest(options=options):
+                installed = tempfile.mkdtemp(prefix="orvane-install.")
+                self.addCleanup(shutil.rmtree, installed, True)
+                run("cmake", "--install", build_dir(), *options,
+                    env=dict(os.environ, DESTDIR=installed))
+                program = os.path.join(installed, PROGRAM)
+                found = sections(program)
+                debug = {n for n in found if n.startswith(".debug")}
+                if stripped:
+                    self.assertEqual(found & unneeded | debug, set(), "stripped as packaged")
+                    with open(program, "rb") as a, open(self.shipped(PROGRAM), "rb") as b:
+                        self.assertEqual(a.read(), b.read(), "the packaged program")
+                    print(f"    installed program, stripped: {os.path.getsize(program)} bytes",
+                          flush=True)
+                else:
+                    self.assertIn(".symtab", found)
+                    self.assertIn(".debug_info", debug)
+                    print(f"    installed program: {os.path.getsize(program)} bytes", flush=True)
 
     def test_the_changelog_names_the_packages_version_and_maintainer(self):
         changelog = os.path.join(self.folder, "changelog")

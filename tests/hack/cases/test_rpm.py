@@ -15,6 +15,7 @@ from harness import REPO_ROOT
 
 PACKAGE_DIR = os.path.join(REPO_ROOT, "src", "hack", "package")
 RPMLINT_CONFIG = os.path.join(PACKAGE_DIR, "rpmlint.toml")
+DEBIAN_CHANGELOG = os.path.join(REPO_ROOT, "debian", "changelog")
 
 
 def as_root(*command):
@@ -25,7 +26,7 @@ def as_root(*command):
 def debian_entries():
     """The Debian changelog's entries, newest first, as dpkg reads them: (version, maintainer,
     date, the items' lines without their indentation)."""
-    text = run("dpkg-parsechangelog", "-l", os.path.join(PACKAGE_DIR, "changelog"), "--all",
+    text = run("dpkg-parsechangelog", "-l", DEBIAN_CHANGELOG, "--all",
                "--format", "rfc822")
     entries = []
     for paragraph in text.strip().split("\n\n"):
@@ -95,11 +96,20 @@ class RpmPackage(PackageCase):
         self.assertEqual(self.tag("NAME"), "orvane")
         self.assertEqual(self.tag("VERSION"), version)
         self.assertEqual(self.tag("LICENSE"), "MIT")
-        self.assertEqual(self.tag("GROUP"), "Amusements/Graphics")
+        # No Group tag, which both distributions dropped: rpm shows its stand-in.
+        self.assertEqual(self.tag("GROUP"), "Unspecified")
         self.assertEqual(self.tag("PACKAGER"), maintainer)
         self.assertEqual(self.tag("ARCH"), "x86_64")
         self.assertRegex(self.tag("SUMMARY"), r"^[A-Z].*XScreenSaver$")
         self.assertIn("XScreenSaver hack", self.tag("DESCRIPTION"))
+
+    def test_it_is_not_relocatable_and_marks_the_licence(self):
+        # XScreenSaver finds its hacks only at their fixed paths: no prefix to move them by.
+        self.assertEqual(self.query("--qf", "[%{PREFIXES}\n]").strip(), "")
+        flags = dict(line.split(" ", 1)[::-1] for line in self.query(
+            "--qf", "[%{FILEFLAGS:fflags} %{FILENAMES}\n]").splitlines())
+        self.assertIn("l", flags["/usr/share/doc/orvane/copyright"], "%license")
+        self.assertEqual(flags["/" + PROGRAM], "", "the program is no documentation")
 
     def test_it_needs_getimage_from_either_distribution_and_recommends_the_daemon(self):
         requires = self.query("--requires").splitlines()
