@@ -37,8 +37,10 @@ from harness.xvfb import Xvfb
 from proof import storm_model
 
 # A small picture in which each pixel has its own colour (red the column, green the row), so
-# that a pixel or a row or a column copied from one place too far shows.
-WIDTH, HEIGHT = 200, 150
+# that a pixel or a row or a column copied from one place too far shows. Its width is no
+# multiple of the sweep's step: the sweep's last copy leaves a strip short of the edge, which
+# only the clean picture at its end fills.
+WIDTH, HEIGHT = 203, 150
 
 # The times of day the storm starts at, which seed it: one whose wind blows right first (the
 # clean picture sweeps in from the right edge, its left part at SweepX), one whose wind blows
@@ -48,22 +50,46 @@ STARTS = {
     "wind-left": (1, 12, 1, 500),
 }
 
-# Passes after which a frame is compared. On 200 x 150 every block reaches past an edge of the
-# screen; the first scatter phase runs 30001 passes, the sweep 41 (SweepX 200, 195, ... 0). Each
-# count ends a frame of the page too, at 60 frames a second: 160 scatter passes a frame, the
-# frame that holds the scatter's last pass ending with the sweep's first, then one sweep pass a
-# frame.
-FIRST_SWEEP = 30002
+# Passes after which a frame is compared. On 203 x 150 every block reaches past an edge of the
+# screen; the first scatter phase runs 30001 passes, each later one 30000, and each sweep 41
+# (SweepX 203, 198, ... 3). Each count ends a frame of the page too, at 60 frames a second: 160
+# scatter passes a frame, the frame that holds the scatter's last pass ending with the sweep's
+# first, then one sweep pass a frame. The checkpoints run through the first cycle, into the
+# second sweep (SweepX back at the edge), across the fourth sweep's end, after which the wind
+# turns, and through the fifth sweep, the first from the other edge.
+SWEEP_PASSES = WIDTH // storm_model.SWEEP_STEP + 1
+CYCLE = storm_model.SCATTER_PASSES + SWEEP_PASSES
+
+
+def sweep_start(sweep):
+    """The pass that begins that sweep (the first is 1)."""
+    return storm_model.SCATTER_PASSES + 2 + (sweep - 1) * CYCLE
+
+
+def sweep_end(sweep):
+    return sweep_start(sweep) + SWEEP_PASSES - 1
+
+
+FIRST_SWEEP = sweep_start(1)
 CHECKPOINTS = {
     7 * 160: "in the scatter: blocks clipped at every edge",
     FIRST_SWEEP: "the sweep's first pass, which shows nothing of the clean picture yet",
     FIRST_SWEEP + 11: "early in the sweep: blocks taken from below the bottom edge",
     FIRST_SWEEP + 29: "late in the sweep: blocks taken from above the top edge",
-    FIRST_SWEEP + 39: "the sweep's last copy of the clean picture, a strip short",
-    FIRST_SWEEP + 40: "the sweep's end: the clean picture",
-    FIRST_SWEEP + 40 + 2 * 160: "the next scatter, over the clean picture",
+    FIRST_SWEEP + 39: "the sweep's last whole strip of the clean picture",
+    sweep_end(1): "the sweep's end: the clean picture",
+    sweep_end(1) + 2 * 160: "the next scatter, over the clean picture",
+    sweep_start(2) + 20: "the second sweep half-way: it starts again from the edge",
+    sweep_end(2): "the second sweep's end",
+    sweep_start(4) + 20: "the fourth sweep half-way, the wind still as it started",
+    sweep_end(4): "the fourth sweep's end, after which the wind turns",
+    sweep_end(4) + 2 * 160: "the scatter after the wind's turn, its drifts the other way",
+    sweep_start(5) + 11: "the fifth sweep, the first from the other edge",
+    sweep_start(5) + 29: "late in the fifth sweep",
+    sweep_end(5): "the fifth sweep's end",
 }
-SWEEP_END = FIRST_SWEEP + 40
+# The frames that show the clean picture alone.
+SWEEP_ENDS = {sweep_end(n) for n in (1, 2, 4, 5)}
 
 
 def picture():
@@ -137,7 +163,7 @@ def held_to_model(front_end, frames, out, quiet=False):
             what = CHECKPOINTS.get(n, "")
             differs = difference(seen[n], wanted[n])
             # A frame equal to the untouched picture would prove nothing of the copies.
-            untouched = n != SWEEP_END and seen[n] == picture()
+            untouched = n not in SWEEP_ENDS and seen[n] == picture()
             ok = not differs and not untouched
             if not ok or not quiet:
                 print(f"{front_end} {name} after {n} passes ({what}): "
