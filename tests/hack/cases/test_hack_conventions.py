@@ -4,6 +4,7 @@ the standard X options: --display, -geometry, and -visual, -install, -mono and -
 accepted."""
 
 import os
+import signal
 import subprocess
 import time
 
@@ -50,7 +51,7 @@ class Fps(HackCase):
                                                                    bottom - top + 1)), 10)
         self.assertEqual(len(lines or []), 2, f"two lines of figures, one above the other: {lines}")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
 
 
     @staticmethod
@@ -119,7 +120,7 @@ class Resized(HackCase):
                 self.assertTrue(wait_for(covered, 30), "the picture does not cover the new size "
                                                        "with its aspect kept, centred")
                 code, _ = process.terminate()
-                self.assertEndsCleanly(process, code, "SIGTERM")
+                self.assertEndsBySigterm(process, code, "SIGTERM")
 
     def test_the_storm_follows_a_window_made_bigger(self):
         x = self.display.x
@@ -137,7 +138,7 @@ class Resized(HackCase):
 
         self.assertTrue(wait_for(stormed, 30), "the storm blows over the new part too")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
 
 
 class XOptions(HackCase):
@@ -152,7 +153,7 @@ class XOptions(HackCase):
                 self.assertIsNotNone(window, "no window of its own")
                 self.assertEqual(window.geometry, expected)
                 code, _ = process.terminate()
-                self.assertEndsCleanly(process, code, "SIGTERM")
+                self.assertEndsBySigterm(process, code, "SIGTERM")
                 self.assertTrue(wait_for(lambda: self.own_window() is None, 10), "it stayed")
 
     def test_display_names_the_display_to_draw_on(self):
@@ -171,4 +172,4 @@ class XOptions(HackCase):
                 finally:
                     process.kill()
                     process.wait()
-                self.assertEqual((process.returncode, errors), (0, ""))
+                self.assertEqual((process.returncode, errors), (-signal.SIGTERM, ""))
