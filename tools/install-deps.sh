@@ -11,7 +11,7 @@ packages=(
   wine wine64 wine32:i386
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
-  libxcb1-dev dpkg-dev debhelper xscreensaver xscreensaver-data-extra lintian desktop-file-utils
+  libxcb1-dev dpkg-dev debhelper xscreensaver xscreensaver-data xscreensaver-data-extra lintian desktop-file-utils
   rpm rpmlint fakeroot nsis
   emscripten chromium chromium-driver firefox-esr
 )

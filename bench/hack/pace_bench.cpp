@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "hack/options/options.h"
 #include "hack/x11/connection.h"
 #include "hack/x11/storm_picture.h"
@@ -115,7 +117,15 @@ namespace {
 
 struct Cycle {
   double scatter = 0, sweep = 0, whole = 0;  // seconds; whole includes the pause
+  // The storm's and its X server's CPU, percent of one core: over the scatter, the sweep
+  // (with its pause) and the whole.
+  double scatterCpu = 0, sweepCpu = 0, cpu = 0;
 };
+
+// CPU ticks so far of this process, whose storm draws, and of its X server.
+long TicksWith(const XServer& server) {
+  return CpuTicks(getpid()) + CpuTicks(server.process.pid);
+}
 
 // Whole cycles of the storm at the default options in a window of its own.
 std::vector<Cycle> CyclesOn(const std::string& screen, std::size_t count) {
@@ -132,19 +142,29 @@ std::vector<Cycle> CyclesOn(const std::string& screen, std::size_t count) {
       storm.Start();
       Cycle cycle;
       auto start = Clock::now(), sweepStart = start;
+      long ticks = TicksWith(server), sweepTicks = ticks;
+      auto percent = [](long used, double seconds) {
+        return 100.0 * static_cast<double>(used) / TicksPerSecond() / seconds;
+      };
       while (cycles.size() < count && storm.Running()) {
         storm.Pass();
         const bool sweeping = storm.storm().ScatterPhase == False;
         if (sweeping && cycle.scatter == 0) {
           cycle.scatter = Seconds(start);
           sweepStart = Clock::now();
+          sweepTicks = TicksWith(server);
+          cycle.scatterCpu = percent(sweepTicks - ticks, cycle.scatter);
         }
         if (!sweeping && cycle.scatter > 0) {  // the sweep and its pause are over
           cycle.sweep = Seconds(sweepStart);
           cycle.whole = Seconds(start);
+          const long now = TicksWith(server);
+          cycle.sweepCpu = percent(now - sweepTicks, cycle.sweep);
+          cycle.cpu = percent(now - ticks, cycle.whole);
           cycles.push_back(cycle);
           cycle = {};
           start = Clock::now();
+          ticks = now;
         }
       }
       storm.Finish();
@@ -182,17 +202,33 @@ double PausesOfCycle(Integer width, Integer height) {
 void MeasureCycles() {
   std::printf(
       "one cycle at the defaults (--delay %ld --batch %d), seconds: scatter + sweep "
-      "(with its 0.1 s pause) = whole, and the whole against its pauses alone\n",
+      "(with its 0.1 s pause) = whole, and the whole against its pauses alone; the CPU of the "
+      "storm with its X server, %% of one core, over the scatter, the sweep and the whole\n",
       kDefaultDelayMicros, storm::kDefaultPassesPerFrame);
+  std::vector<double> whole[2], scatter[2], sweep[2];
+  int size = 0;
   for (const char* screen : {"1024x768x24", "3840x2160x24"}) {
     int width = 0, height = 0;
     std::sscanf(screen, "%dx%d", &width, &height);
     const double pauses = PausesOfCycle(width, height);
     for (const Cycle& c : CyclesOn(screen, Runs(2, 1))) {
-      std::printf("  %-13s %5.2f + %5.2f = %5.2f   ratio to its pauses (%.2f s)  %5.2f\n", screen,
-                  c.scatter, c.sweep, c.whole, pauses, c.whole / pauses);
+      std::printf(
+          "  %-13s %5.2f + %5.2f = %5.2f   ratio to its pauses (%.2f s)  %5.2f   "
+          "CPU %5.1f %5.1f %5.1f\n",
+          screen, c.scatter, c.sweep, c.whole, pauses, c.whole / pauses, c.scatterCpu, c.sweepCpu,
+          c.cpu);
+      whole[size].push_back(c.cpu);
+      scatter[size].push_back(c.scatterCpu);
+      sweep[size].push_back(c.sweepCpu);
     }
+    ++size;
   }
+  if (whole[0].empty() || whole[1].empty()) return;
+  auto ratio = [](const std::vector<double>* of) { return Median(of[1]) / Median(of[0]); };
+  std::printf(
+      "  CPU with the X server, 3840x2160 / 1024x768, medians: whole cycle %5.2f   "
+      "(target <= 1.5); scatter %5.2f, sweep %5.2f\n",
+      ratio(whole), ratio(scatter), ratio(sweep));
 }
 
 }  // namespace orvane::hack::bench

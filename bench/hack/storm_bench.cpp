@@ -1,6 +1,6 @@
 #include "storm_bench.h"
 
-#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -188,18 +188,23 @@ void MeasureProgram(const std::string& orvane) {
   char id[16];
   std::snprintf(id, sizeof id, "0x%x", target->window);
 
+  // How it ended: by the signal, as XScreenSaver's hacks end (Terminate's 128 + the signal).
+  auto how = [](int code) {
+    return code == 128 + SIGTERM ? std::string("by SIGTERM")
+                                 : "with exit code " + std::to_string(code);
+  };
   std::vector<double> exits;
-  int worst = 0;
+  std::string ended = "each ended by SIGTERM";
   const int runs = Runs(7, 1);
   for (int run = 0; run < runs; ++run) {
     Child child = Start({orvane, "--window-id", id});
     WaitForStorm(x->get(), target->window, target->width, target->height, 10);
     const auto [ms, code] = Terminate(child);
     exits.push_back(ms);
-    worst = std::max(worst, code);
+    if (code != 128 + SIGTERM) ended = "one ended " + how(code);
   }
-  std::printf("SIGTERM to exit, median of %d        %10.1f ms   (largest exit code %d)\n", runs,
-              Median(exits), worst);
+  std::printf("SIGTERM to exit, median of %d        %10.1f ms   (%s)\n", runs, Median(exits),
+              ended.c_str());
 
   // The daemon may destroy the window before it sends the signal.
   Child child = Start({orvane, "--window-id", id});
@@ -207,7 +212,8 @@ void MeasureProgram(const std::string& orvane) {
   xcb_destroy_window(x->get(), target->window);
   x->Sync();
   const auto [ms, code] = Terminate(child);
-  std::printf("  window destroyed first            %10.1f ms   (exit code %d)\n", ms, code);
+  std::printf("  window destroyed first            %10.1f ms   (ended %s)\n", ms,
+              how(code).c_str());
 }
 
 }  // namespace orvane::hack::bench

@@ -81,5 +81,8 @@ int main(int argc, char** argv) {
     std::fputs(kVersion, stdout);
     return 0;
   }
-  return Run(options);
+  const int code = Run(options);
+  // Asked to stop, with all put back: ended by the signal, as XScreenSaver expects of a hack.
+  StopSignal::EndByTheSignal();
+  return code;
 }

@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -69,7 +70,14 @@ class HackCase(unittest.TestCase):
         return window
 
     def assertEndsCleanly(self, process, code, what):
+        """Ended of its own accord (a key, a click, the close button): exit code 0, silently."""
         self.assertEqual(code, 0, f"{what}: exit code")
+        self.assertEqual(process.printed(), [], f"{what}: printed on stderr")
+
+    def assertEndsBySigterm(self, process, code, what):
+        """Ended by the SIGTERM it was sent, as XScreenSaver's hacks end (the daemon counts an
+        exit of its own then as an abnormal end), silently."""
+        self.assertEqual(code, -signal.SIGTERM, f"{what}: ended by SIGTERM, not exit code {code}")
         self.assertEqual(process.printed(), [], f"{what}: printed on stderr")
 
     def xdotool(self, *args):

@@ -40,6 +40,23 @@ class Orvane(Program):
         code = self.wait(timeout)
         return code, time.monotonic() - started
 
+    def children(self):
+        """The names (as /proc has them, 15 characters at most) of the processes it started that
+        still run."""
+        try:
+            with open(f"/proc/{self._popen.pid}/task/{self._popen.pid}/children") as f:
+                pids = f.read().split()
+        except OSError:
+            return []
+        names = []
+        for pid in pids:
+            try:
+                with open(f"/proc/{pid}/comm") as f:
+                    names.append(f.read().strip())
+            except OSError:
+                pass
+        return names
+
     def printed(self):
         """Every line it printed on stderr, once it has ended."""
         self.wait(5)

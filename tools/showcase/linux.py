@@ -14,6 +14,7 @@ It exits with 1 when no picture of the storm could be written.
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -64,15 +65,17 @@ def run_headless(args):
             gif = os.path.join(args.out, "linux-storm.gif")
             if make_gif(recording.gif_entries(), gif, args.gif_scale, args.frame_ms):
                 written.append(gif)
+        # Ended by the signal, as XScreenSaver's hacks end.
         code, _ = process.terminate()
-        say(f"orvane ended with exit code {code} on SIGTERM")
+        say("orvane ended by SIGTERM" if code == -signal.SIGTERM else
+            f"orvane ended with exit code {code} on SIGTERM")
     finally:
         display.close()
         shutil.rmtree(frames_dir, ignore_errors=True)
     for path in written:
         say(f"wrote {os.path.relpath(path, REPO_ROOT)}")
     # Without the storm's pictures, or with a storm that did not end cleanly, the showcase failed.
-    return bool(written) and code == 0
+    return bool(written) and code == -signal.SIGTERM
 
 
 def missing(args):

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,11 +34,22 @@ int Reap(pid_t child) {
   return status;
 }
 
-// Waits up to micros for the child to exit, leaving it to be reaped: poll on a pidfd, which is
-// readable once the child has exited; where the kernel has none, a short loop on waitid.
+// A pidfd for the child, readable once it has exited; -1 where the kernel (before Linux 5.3) or
+// its headers have none. By its system call: glibc's wrapper came only with glibc 2.36.
+int OpenPidfd(pid_t child) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+  (void)child;
+  return -1;
+#endif
+}
+
+// Waits up to micros for the child to exit, leaving it to be reaped: poll on a pidfd; where the
+// kernel has none, a short loop on waitid.
 bool ExitsWithin(pid_t child, long micros) {
   const long long deadline = NowMicros() + micros;
-  const int pidfd = pidfd_open(child, 0);
+  const int pidfd = OpenPidfd(child);
   if (pidfd >= 0) {
     pollfd exited{pidfd, POLLIN, 0};
     int ready = 0;

@@ -12,12 +12,12 @@
 namespace orvane::hack {
 namespace {
 
-volatile std::sig_atomic_t requested = 0;
+volatile std::sig_atomic_t requested = 0;  // the first signal that asked for the stop
 int pipeEnds[2] = {-1, -1};
 
-extern "C" void OnStopSignal(int) {
+extern "C" void OnStopSignal(int signal) {
   const int saved = errno;
-  requested = 1;
+  if (requested == 0) requested = signal;
   const char byte = 1;
   // The pipe is non-blocking: once it holds a byte, more change nothing.
   [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
@@ -44,6 +44,18 @@ bool StopSignal::Requested() {
 
 int StopSignal::WakeFd() {
   return pipeEnds[0];
+}
+
+void StopSignal::EndByTheSignal() {
+  const int signal = requested;
+  if (signal == 0) return;
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // the default action of a stop signal ends the process: never here
 }
 
 bool StopSignal::WaitFor(long micros) {

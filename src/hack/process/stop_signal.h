@@ -15,6 +15,11 @@ class StopSignal {
   static bool WaitFor(long micros);
   // The read end of the pipe, readable once a stop was asked for.
   static int WakeFd();
+  // Once a stop was asked for: ends the process by the signal that asked, its default action
+  // restored, so that whoever started it sees it ended by that signal (XScreenSaver counts a
+  // hack that exits on SIGTERM as having ended abnormally). Returns only when no stop was asked
+  // for.
+  static void EndByTheSignal();
 };
 
 }  // namespace orvane::hack

@@ -82,6 +82,14 @@ void PutImage(Connection& x, xcb_pixmap_t pixmap, const ImageLayout& layout, uin
   xcb_free_gc(x.get(), gc);
 }
 
+bool Mapped(Connection& x, xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(x.get(), xcb_get_window_attributes(x.get(), window), nullptr);
+  const bool mapped = attributes != nullptr && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+  std::free(attributes);
+  return mapped;
+}
+
 }  // namespace
 
 xcb_pixmap_t ScalePicture(Connection& x, const TargetWindow& target, xcb_pixmap_t picture,
@@ -123,8 +131,15 @@ StormPicture TakePicture(Connection& x, const TargetWindow& target, PictureSourc
   FillBlack(x, picture.pixmap, target);  // what stays where getimage draws nothing
   x.Sync();  // the helper draws into the pixmap through a connection of its own
 
+  // getimage unmaps the window for a moment to read the desktop under it, and maps it again
+  // when it is done; ended before that (a stop, the time limit), it leaves it unmapped.
+  const bool mapped = !target.own && !target.root && Mapped(x, target.window);
   const HelperOutcome grabbed =
       RunHelper(GetImageCommand(source, target.window, picture.pixmap), kGetImageTimeoutMicros);
+  if (mapped && grabbed != HelperOutcome::Succeeded && !Mapped(x, target.window)) {
+    xcb_map_window(x.get(), target.window);
+    x.Sync();
+  }
   if (grabbed == HelperOutcome::Stopped) {
     picture.stopped = true;
   } else if (grabbed == HelperOutcome::Succeeded) {

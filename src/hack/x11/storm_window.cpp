@@ -28,7 +28,8 @@ StormWindow::StormWindow(Connection& x, const TargetWindow& target, xcb_pixmap_t
       pictureHeight_(target.height),
       master_(picture),
       gc_(xcb_generate_id(x.get())),
-      pacer_(options.delayMicros, options.passesPerFrame, 0) {
+      pacer_(options.delayMicros, options.passesPerFrame, 0),
+      sweep_(target.width, target.height) {
   // A copy from a covered part is filled from the background, without an event for it.
   const uint32_t values[] = {0};
   xcb_create_gc(x_.get(), gc_, target_.window, XCB_GC_GRAPHICS_EXPOSURES, values);
@@ -51,6 +52,7 @@ void StormWindow::SetScreenSize() {
   Step([&] { storm_.ScreenW = ToInteger(Long{target_.width}); });
   Step([&] { storm_.ScreenH = ToInteger(Long{target_.height}); });
   pacer_.Resize(storm_.ScreenW);
+  sweep_.Resize(target_.width, target_.height);
 }
 
 void StormWindow::Resize(uint16_t width, uint16_t height) {
@@ -100,6 +102,7 @@ bool StormWindow::EndFrame(const storm::PassDrawing& drawing) {
     CheckStop();
     return false;
   }
+  CopyFromMaster(sweep_.MakeWhole());
   ShowFrame(end);
   return true;
 }
@@ -126,13 +129,27 @@ void StormWindow::ShowCleanArea(int16_t x, int16_t y, uint16_t width, uint16_t h
   xcb_copy_area(x_.get(), master_, target_.window, gc_, x, y, x, y, width, height);
 }
 
+void StormWindow::ShowClean() {
+  sweep_.Forget();
+  ShowCleanArea(0, 0, target_.width, target_.height);
+}
+
+void StormWindow::CopyFromMaster(const MasterCopies& copies) {
+  for (const MasterCopy& c : copies) {
+    xcb_copy_area(x_.get(), master_, target_.window, gc_, static_cast<int16_t>(c.srcX),
+                  static_cast<int16_t>(c.srcY), static_cast<int16_t>(c.x),
+                  static_cast<int16_t>(c.y), static_cast<uint16_t>(c.width),
+                  static_cast<uint16_t>(c.height));
+  }
+}
+
 void StormWindow::CopySnapshot(const storm::SnapshotCopy& copy) {
   if (copy.width <= 0 || copy.height <= 0) return;
-  xcb_copy_area(x_.get(), master_, target_.window, gc_, 0, 0, copy.x, copy.y,
-                static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
+  CopyFromMaster(sweep_.Snapshot(copy));
 }
 
 void StormWindow::CopyBlock(const storm::BlockCopy& copy) {
+  CopyFromMaster(sweep_.BeforeBlock(copy));
   xcb_copy_area(x_.get(), target_.window, target_.window, gc_, copy.srcX, copy.srcY, copy.x, copy.y,
                 static_cast<uint16_t>(copy.width), static_cast<uint16_t>(copy.height));
 }

@@ -1,7 +1,9 @@
 // The storm on an X window: the storm's own decisions (src/storm/storm.h) carried out with
-// CopyArea on the window itself. The picture is the window's background, so whatever the
-// server repaints (a part uncovered, a block copied from a covered part) shows it clean; on the
-// root window, whose background is the user's, exposed parts are copied from it instead.
+// CopyArea on the window itself, a sweep's snapshot copies only where they show at a frame's
+// end or where a block copy reads them (pacing/sweep_copies.h). The picture is the window's
+// background, so whatever the server repaints (a part uncovered, a block copied from a covered
+// part) shows it clean; on the root window, whose background is the user's, exposed parts are
+// copied from it instead.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -13,6 +15,7 @@
 #include "hack/options/options.h"
 #include "hack/pacing/frame_pacer.h"
 #include "hack/pacing/rate_meter.h"
+#include "hack/pacing/sweep_copies.h"
 #include "hack/x11/connection.h"
 #include "hack/x11/fps_overlay.h"
 #include "hack/x11/target_window.h"
@@ -65,12 +68,13 @@ class StormWindow {
   friend void storm::DrawPass<>(storm::Storm&, StormWindow&);
   void CopySnapshot(const storm::SnapshotCopy& copy);
   void CopyBlock(const storm::BlockCopy& copy);
-  void ShowClean() { ShowCleanArea(0, 0, target_.width, target_.height); }
+  void ShowClean();
   bool EndFrame(const storm::PassDrawing& drawing);
   long FrameDelayMicros() const { return pacer_.delayMicros(); }
   // Waits, counting the time as a pause; a stop meanwhile ends the wait and the storm.
   void Pause(long micros);
   void ReadEvents() { HandleEvents(); }
+  void CopyFromMaster(const MasterCopies& copies);
 
   Connection& x_;
   TargetWindow target_;
@@ -79,6 +83,7 @@ class StormWindow {
   xcb_pixmap_t master_;  // the clean picture at the window's size: picture_ or a scaled copy
   xcb_gcontext_t gc_;
   FramePacer pacer_;
+  SweepCopies sweep_;
   std::optional<RateMeter> rates_;
   std::optional<FpsOverlay> overlay_;
   std::vector<std::string> figures_;  // what the overlay shows

@@ -30,11 +30,10 @@ void SetUserPlacement(Connection& x, xcb_window_t window, const Placement& place
   SetProperty(x, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
-xcb_window_t MakeOwnWindow(Connection& x, TargetWindow& target, const Options& options) {
+xcb_window_t MakeOwnWindow(Connection& x, TargetWindow& target, const Options& options,
+                           const Placement& place) {
   const xcb_screen_t& screen = x.screen();
   const xcb_window_t window = xcb_generate_id(x.get());
-  const Placement place =
-      PlaceWindow(options.geometry, screen.width_in_pixels, screen.height_in_pixels);
   // No background until the snapshot is taken: mapping it then leaves the desktop in view.
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, kOwnEvents};
   xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, window, screen.root,
@@ -110,10 +109,23 @@ bool ReadGeometry(Connection& x, TargetWindow& target) {
 std::optional<TargetWindow> OpenTarget(Connection& x, const Options& options, std::string& error) {
   TargetWindow target;
   switch (options.target) {
-    case Target::OwnWindow:
+    case Target::OwnWindow: {
+      const xcb_screen_t& screen = x.screen();
+      const Placement place =
+          PlaceWindow(options.geometry, screen.width_in_pixels, screen.height_in_pixels);
+      // The picture and the storm's copies are the window's size in the server's memory: a
+      // window bigger than the screen would show no more, and would cost gigabytes.
+      if (place.width > screen.width_in_pixels || place.height > screen.height_in_pixels) {
+        char text[128];
+        std::snprintf(text, sizeof text, "--geometry: %dx%d is larger than the screen (%dx%d)",
+                      place.width, place.height, screen.width_in_pixels, screen.height_in_pixels);
+        error = text;
+        return std::nullopt;
+      }
       target.own = true;
-      target.window = MakeOwnWindow(x, target, options);
+      target.window = MakeOwnWindow(x, target, options, place);
       break;
+    }
     case Target::Root:
       target.root = true;
       target.window = x.screen().root;

@@ -26,7 +26,7 @@ struct TargetWindow {
 
 // Finds or makes the window and selects the events the storm needs on it. A window of its own is
 // made unmapped (see MapOwnWindow). nullopt, with the reason in error, when the window is not
-// there.
+// there or one of its own would be larger than the screen.
 std::optional<TargetWindow> OpenTarget(Connection& x, const Options& options, std::string& error);
 
 // Shows a window of its own; other windows are the caller's to show.

@@ -11,6 +11,7 @@ bars."""
 
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import tempfile
@@ -34,6 +35,7 @@ dpmsEnabled:	False
 grabDesktopImages:	{grab}
 chooseRandomImages:	False
 programs:	{command}	\\n
+verbose:	{verbose}
 """
 
 
@@ -58,11 +60,12 @@ class UnderTheDaemon(HackCase):
         os.mkdir(self.home)
         self.user = "nobody" if os.geteuid() == 0 else None
 
-    def start_daemon(self, command, grab_desktop=True):
-        """The daemon, with command as the one program of a private ~/.xscreensaver."""
+    def start_daemon(self, command, grab_desktop=True, verbose=False):
+        """The daemon, with command as the one program of a private ~/.xscreensaver; verbose,
+        it logs how each hack it started ended."""
         settings = os.path.join(self.home, ".xscreensaver")
         with open(settings, "w") as f:
-            f.write(SETTINGS.format(command=command, grab=grab_desktop))
+            f.write(SETTINGS.format(command=command, grab=grab_desktop, verbose=verbose))
         if self.user is not None:
             account = pwd.getpwnam(self.user)
             for path in (self.home, settings):
@@ -207,3 +210,25 @@ class UnderTheDaemon(HackCase):
         self.assertLess(max(shares), 0.02, "a frame showed the desktop")
         self.assertGreater(len(last.colours()), 4, "getimage's colour bars, stormed")
         self.deactivate()
+
+    def test_a_hack_it_ends_ends_by_the_signal_as_the_daemon_expects(self):
+        # -cycle ends the hack and starts the next while the screen stays blanked; the daemon
+        # logs a hack that exits of its own then (even with 0) as one that ended abnormally.
+        cycles = 3
+        self.start_daemon("orvane --root", verbose=True)
+        started = [self.activate()]
+        for _ in range(cycles):
+            self.storm(lambda moved, grid: True)
+            result = self.command("-cycle")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            pids = wait_for(lambda: [p for p in self.hacks() if p not in started], 60, 0.05)
+            self.assertTrue(pids, f"no next orvane: {self.daemon_log()}")
+            started.append(pids[0])
+        self.deactivate()
+        # Each that -cycle ended (the daemon says nothing of the one that -deactivate ends).
+        ended = {int(pid): how for pid, how in
+                 re.findall(r"child pid (\d+) \(orvane\) (exited .*)", self.daemon_log())}
+        cycled = started[:-1]
+        self.assertEqual({pid: ended.get(pid) for pid in cycled},
+                         {pid: "exited normally with SIGTERM" for pid in cycled},
+                         "how the daemon saw each orvane end")

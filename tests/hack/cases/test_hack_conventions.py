@@ -4,6 +4,7 @@ the standard X options: --display, -geometry, and -visual, -install, -mono and -
 accepted."""
 
 import os
+import signal
 import subprocess
 import time
 
@@ -50,7 +51,7 @@ class Fps(HackCase):
                                                                    bottom - top + 1)), 10)
         self.assertEqual(len(lines or []), 2, f"two lines of figures, one above the other: {lines}")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
 
 
     @staticmethod
@@ -119,7 +120,7 @@ class Resized(HackCase):
                 self.assertTrue(wait_for(covered, 30), "the picture does not cover the new size "
                                                        "with its aspect kept, centred")
                 code, _ = process.terminate()
-                self.assertEndsCleanly(process, code, "SIGTERM")
+                self.assertEndsBySigterm(process, code, "SIGTERM")
 
     def test_the_storm_follows_a_window_made_bigger(self):
         x = self.display.x
@@ -137,7 +138,7 @@ class Resized(HackCase):
 
         self.assertTrue(wait_for(stormed, 30), "the storm blows over the new part too")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
 
 
 class XOptions(HackCase):
@@ -152,8 +153,30 @@ class XOptions(HackCase):
                 self.assertIsNotNone(window, "no window of its own")
                 self.assertEqual(window.geometry, expected)
                 code, _ = process.terminate()
-                self.assertEndsCleanly(process, code, "SIGTERM")
+                self.assertEndsBySigterm(process, code, "SIGTERM")
                 self.assertTrue(wait_for(lambda: self.own_window() is None, 10), "it stayed")
+
+    def test_a_geometry_larger_than_the_screen_is_refused(self):
+        # The window and its picture would be as large in the X server's memory: 32767 x 32767
+        # is 4 GB. The screen's own size, and one placed partly off it, are taken.
+        x = self.display.x
+        screen = f"{x.width}x{x.height}"
+        for geometry, refused in [("32767x32767+0+0", True), (f"{x.width + 1}x{x.height}", True),
+                                  (f"{x.width}x{x.height + 1}-0-0", True),
+                                  (f"{screen}+0+0", False), ("200x100+600+400", False)]:
+            with self.subTest(geometry):
+                process = self.start("--geometry", geometry)
+                if refused:
+                    code = process.wait(30)
+                    size = geometry.split("+")[0].split("-")[0]
+                    self.assertEqual(
+                        (code, process.printed()),
+                        (1, [f"orvane: --geometry: {size} is larger than the screen ({screen})"]))
+                    self.assertIsNone(self.own_window(), "a window was made")
+                else:
+                    self.assertIsNotNone(wait_for(self.own_window, 30), "no window of its own")
+                    code, _ = process.terminate()
+                    self.assertEndsBySigterm(process, code, "SIGTERM")
 
     def test_display_names_the_display_to_draw_on(self):
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
@@ -171,4 +194,4 @@ class XOptions(HackCase):
                 finally:
                     process.kill()
                     process.wait()
-                self.assertEqual((process.returncode, errors), (0, ""))
+                self.assertEqual((process.returncode, errors), (-signal.SIGTERM, ""))

@@ -103,7 +103,7 @@ class Picture(HackCase):
                 if expected == "getimage":
                     self.assertGreater(len(frames[0].colours()), 4, "getimage's colour bars")
                 code, _ = process.terminate()
-                self.assertEndsCleanly(process, code, what)
+                self.assertEndsBySigterm(process, code, what)
                 if window is not None:
                     self.display.x.destroy_window(window)
 
@@ -116,7 +116,7 @@ class Picture(HackCase):
         self.assertTrue(wait_for(lambda: self.stormed(self.display.grab(), desktop), 30),
                         "the storm never ran")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
         black = x.width * x.height
         self.assertTrue(wait_for(lambda: self.display.grab().count((0, 0, 0)) == black, 10),
                         "the window was not cleared")
@@ -127,45 +127,30 @@ class Picture(HackCase):
         self.assertEqual(frame.count((0, 0, 0)), black, "after a redraw")
 
 
-# xscreensaver-getimage as it reads the desktop under the window it was given, slowly: it unmaps
-# the window (the last but one argument) and reads on; asked to end (SIGTERM), it maps the window
-# again first, as a helper that tidies up does. Killed outright, it would leave it unmapped.
-SLOW_GETIMAGE = """#!/bin/sh
-for arg; do window=$pixmap; pixmap=$arg; done
-sleep 60 >/dev/null & reading=$!
-trap 'kill $reading; xdotool windowmap --sync "$window"; exit 1' TERM
-xdotool windowunmap --sync "$window"
-wait
-"""
-
-
 class StoppedWhileThePictureIsRead(HackCase):
-    """A SIGTERM while xscreensaver-getimage has the daemon's window unmapped: orvane asks the
-    helper to end and waits for it a moment, so the window is mapped again once orvane is gone,
-    as decayscreen leaves it."""
-
-    def slow_getimage(self):
-        folder = tempfile.mkdtemp(prefix="orvane-getimage.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        path = os.path.join(folder, "xscreensaver-getimage")
-        with open(path, "w") as f:
-            f.write(SLOW_GETIMAGE)
-        os.chmod(path, stat.S_IRWXU)
-        return folder
+    """A SIGTERM while xscreensaver-getimage (Debian's, as the daemon's hacks run it) has the
+    daemon's window unmapped to read the desktop under it: orvane ends getimage, which dies of
+    the signal without mapping the window again, and maps it again itself before it ends, by
+    the signal, as decayscreen leaves it."""
 
     def test_the_window_is_mapped_again_after_a_stop(self):
         x = self.display.x
-        path = f"{self.slow_getimage()}:{PLAIN_PATH}"
+        stopped_while_reading = 0
         for attempt in range(4):
             with self.subTest(attempt=attempt):
                 window = self.window(MAGENTA)
-                process = self.start("--root", path=path, env={"XSCREENSAVER_WINDOW": hex(window)})
-                self.assertTrue(wait_for(lambda: not x.window_info(window).mapped, 30),
+                process = self.start("--root", path=WITH_GETIMAGE,
+                                     env=dict(self.home(True), XSCREENSAVER_WINDOW=hex(window)))
+                self.assertTrue(wait_for(lambda: not x.window_info(window).mapped, 30, 0.001),
                                 "getimage never unmapped the window")
+                # Unless getimage had its picture just before the signal, it was still reading.
+                reading = "xscreensaver-getimage"[:15] in process.children()
                 code, seconds = process.terminate()
+                stopped_while_reading += reading
                 print(f"    attempt {attempt}: SIGTERM to exit {seconds * 1000:.0f} ms",
                       flush=True)
-                self.assertEndsCleanly(process, code, "SIGTERM while the picture is read")
+                self.assertEndsBySigterm(process, code, "SIGTERM while the picture is read")
                 self.assertTrue(x.window_info(window).mapped,
                                 "the window was left unmapped once orvane had gone")
                 x.destroy_window(window)
+        self.assertGreater(stopped_while_reading, 0, "never stopped while getimage was reading")

@@ -48,7 +48,7 @@ class FirstFrame(HackCase):
                          "the frame before the first pass is the desktop")
         self.assertOneBlockMoved(first, window or (0, 0, first.width, first.height))
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
 
     def first_pass(self, process):
         """(the last frame before the first one that shows a pass, that one): neither the
@@ -128,7 +128,7 @@ class Storm(HackCase):
         for wind, band in complete:
             self.assertEqual(wind, band, "the snapshot sweeps in from the side the wind blows to")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM after the sweep")
+        self.assertEndsBySigterm(process, code, "SIGTERM after the sweep")
 
     @staticmethod
     def sweep_offset(grid, width):
@@ -149,7 +149,7 @@ class Endings(HackCase):
         self.assertTrue(wait_for(lambda: self.display.grab().count((255, 0, 255)) == 0, 30),
                         "the snapshot never showed")
         code, seconds = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM in the delay")
+        self.assertEndsBySigterm(process, code, "SIGTERM in the delay")
         self.assertLess(seconds, 5, "the 10 s delay was slept out")
 
     def test_a_destroyed_window_ends_it_without_an_x_error(self):
@@ -164,7 +164,11 @@ class Endings(HackCase):
                     code, _ = process.terminate()
                 else:
                     code = process.wait(30)
-                self.assertEndsCleanly(process, code, "window destroyed")
+                if then_sigterm and code != 0:
+                    # The signal came before orvane had seen the window go.
+                    self.assertEndsBySigterm(process, code, "window destroyed, then SIGTERM")
+                else:
+                    self.assertEndsCleanly(process, code, "window destroyed")
 
     def test_the_x_server_going_away_ends_it_with_a_message(self):
         # On a display of its own: the class's display outlives the case.
@@ -192,7 +196,7 @@ class Root(HackCase):
         self.assertTrue(wait_for(lambda: self.display.grab().pixels != desktop.pixels, 30),
                         "the root window never changed")
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")
         self.assertEqual(self.display.grab().differing_pixels(desktop), 0,
                          "the root window's own background is back")
 
@@ -206,4 +210,4 @@ class Preview(HackCase):
                              env=self.home(True))
         self.wait_until_stormed((20, 20, 100, 75))
         code, _ = process.terminate()
-        self.assertEndsCleanly(process, code, "SIGTERM")
+        self.assertEndsBySigterm(process, code, "SIGTERM")

@@ -176,6 +176,10 @@ TEST_F(StormWindowOnX, AGivenWindowIsFollowedAndHandedBackToItsOwner) {
   const storm::Storm& s = Start(options).storm();
   ASSERT_TRUE(PassUntil([&] { return s.PassCount >= 500; }, 1000));
   Configure(owner, window, 400, 300);
+  // Done by the server, and so told to the storm's connection ahead of the answer to its next
+  // request: the size is there for its next look at the events.
+  std::free(xcb_get_input_focus_reply(owner, xcb_get_input_focus(owner), nullptr));
+  x_->Sync();
   EXPECT_TRUE(PassUntil([&] { return s.ScreenW == 400 && s.ScreenH == 300; }, 5000))
       << "the new size was not taken: " << s.ScreenW << " x " << s.ScreenH;
   EXPECT_EQ(s.PassCount, 1) << "the storm did not begin afresh";

@@ -62,6 +62,21 @@ void StoppedBy(int signal) {
   std::exit(StopSignal::Requested() && StopSignal::WaitFor(60'000'000) ? 0 : 1);
 }
 
+// Stopped by signal (the first of those sent), then ended by it; exits with 3 where it was not.
+void EndedByTheSignalThatStoppedIt(int signal, int then) {
+  StopSignal::Install();
+  raise(signal);
+  raise(then);
+  StopSignal::EndByTheSignal();
+  std::exit(3);
+}
+
+void NoStopNoEnd() {
+  StopSignal::Install();
+  StopSignal::EndByTheSignal();
+  std::exit(0);
+}
+
 void SurvivesSigpipe() {
   StopSignal::Install();
   raise(SIGPIPE);
@@ -122,6 +137,15 @@ TEST(StopSignalDeathTest, SigtermEndsAWaitAtOnceAndStaysRequested) {
 TEST(StopSignalDeathTest, SigintAndSighupStopToo) {
   EXPECT_EXIT(StoppedBy(SIGINT), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(StoppedBy(SIGHUP), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StopSignalDeathTest, AStoppedProgramEndsByTheSignalThatStoppedIt) {
+  EXPECT_EXIT(EndedByTheSignalThatStoppedIt(SIGTERM, SIGTERM), ::testing::KilledBySignal(SIGTERM),
+              "");
+  EXPECT_EXIT(EndedByTheSignalThatStoppedIt(SIGINT, SIGTERM), ::testing::KilledBySignal(SIGINT),
+              "");
+  EXPECT_EXIT(EndedByTheSignalThatStoppedIt(SIGHUP, SIGINT), ::testing::KilledBySignal(SIGHUP), "");
+  EXPECT_EXIT(NoStopNoEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StopSignalDeathTest, ABrokenPipeDoesNotKillTheProcess) {
