@@ -12,8 +12,13 @@ built once win32 and win64 are, before win64's tests, which install it. The Wine
 templates (harness.wineprefix) are made once for the run, under build/wine-templates, while the
 presets build. The README's commands (tools/readme-commands.py) run as soon as what they need is
 built, one at a time in a build folder they write. Once the presets' tests have ended, their
-frames of one storm are compared (tests/proof/check_frames.py compare). Logs go to build/test-logs/. Exit code 1 when
-anything failed.
+frames of one storm are compared (tests/proof/check_frames.py compare). Logs go to
+build/test-logs/.
+
+Nothing passes that did not run: a step a signal ended fails, a step whose needs failed is
+skipped and its cause fails the run, a test fails when it ran no case or skipped them all
+(tests/harness/python_test.cmake, harness.runner) and a preset's run when it found no test.
+Exit code 1 when anything failed.
 """
 
 import argparse
