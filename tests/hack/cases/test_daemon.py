@@ -46,7 +46,8 @@ class UnderTheDaemon(HackCase):
         # Not a skip: without the daemon nothing of this file would run, and the run would pass.
         missing = [d for d in ("xscreensaver", "xscreensaver-command") if not installed(d)]
         if missing:
-            raise AssertionError(f"XScreenSaver's {' and '.join(missing)} not installed "
+            raise AssertionError(f"XScreenSaver's {' and '.join(missing)} "
+                                 f"{'is' if len(missing) == 1 else 'are'} not installed "
                                  "(tools/install-deps.sh installs the package xscreensaver)")
         super().setUpClass()
 
