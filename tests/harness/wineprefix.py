@@ -21,7 +21,8 @@ registry and everything else are copied.
         ends what the tests of RUN left running (the processes with ORVANE_TEST_RUN=RUN in their
         environment: Wine servers, displays); exit code 1 when there was anything
     python3 -m harness.wineprefix loader PROGRAM
-        the Wine loader that runs the Windows program itself (see loader())
+        the Wine loader that runs the Windows program itself: the 64-bit one for a 64-bit
+        program, which `wine` would start a second time through start.exe; else wine
 """
 
 import argparse
