@@ -87,7 +87,7 @@ help:
 	@echo "make web        builds the web page (build/web)"
 	@echo "make build      builds every preset: native, win32, win64, web"
 	@echo "make fuzz       builds and runs the bounded fuzzing of the command-line readers"
-	@echo "make test       builds and tests every preset, then runs every README command (~25 min)"
+	@echo "make test       builds and tests every preset, then runs every README command (~3 min on 15 cores)"
 	@echo "make run        shows the saver, orvane and the web page (pictures in out/ without a display)"
 	@echo "make deb        builds orvane's Debian package (build/native/package/)"
 	@echo "make rpm        builds orvane's RPM package for Fedora and openSUSE (build/native/package/)"

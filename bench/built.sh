@@ -12,3 +12,11 @@ need() {
     [ -f "$file" ] || { echo "missing $file: build $what first" >&2; exit 2; }
   done
 }
+
+# wine_loader PROGRAM: the Wine loader that runs the Windows program in its own process
+# (harness.wineprefix loader): the 64-bit one for a 64-bit program, which `wine` would start
+# again through start.exe, a second start that fails now and then on a busy machine.
+wine_loader() {
+  PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")/../tests${PYTHONPATH:+:$PYTHONPATH}" \
+    python3 -m harness.wineprefix loader "$1"
+}

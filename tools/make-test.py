@@ -12,8 +12,13 @@ built once win32 and win64 are, before win64's tests, which install it. The Wine
 templates (harness.wineprefix) are made once for the run, under build/wine-templates, while the
 presets build. The README's commands (tools/readme-commands.py) run as soon as what they need is
 built, one at a time in a build folder they write. Once the presets' tests have ended, their
-frames of one storm are compared (tests/proof/check_frames.py compare). Logs go to build/test-logs/. Exit code 1 when
-anything failed.
+frames of one storm are compared (tests/proof/check_frames.py compare). Logs go to
+build/test-logs/.
+
+Nothing passes that did not run: a step a signal ended fails, a step whose needs failed is
+skipped and its cause fails the run, a test fails when it ran no case or skipped them all
+(tests/harness/python_test.cmake, harness.runner) and a preset's run when it found no test.
+Exit code 1 when anything failed.
 """
 
 import argparse
@@ -115,27 +120,36 @@ def count_cases(output):
     return sum(counts) if counts else None
 
 
-def make_steps(args, logs, tmp):
+def preset_steps(presets, logs, test_jobs, source=REPO):
+    """Each preset's build, and its tests' run by ctest once it has passed, in source (the
+    folder of their CMakePresets.json): the steps, and each preset's CtestRun."""
     steps, ctest_runs = [], {}
-    python = sys.executable
-    for arch in ("win64", "win32"):
-        steps.append(Step(f"prefix {arch}", [python, "-m", "harness.wineprefix", "template",
-                                             "--fresh", "--arch", arch], cwd=REPO))
-    for preset in PRESETS:
+    for preset in presets:
         steps.append(Step(build_step(preset), f"cmake --preset {preset} && "
-                          f"cmake --build --preset {preset}", cwd=REPO, builds=True))
-        if preset == "win32":  # as soon as both are built, before the others' builds
+                          f"cmake --build --preset {preset}", cwd=source, builds=True))
+    for preset in presets:
+        run = ctest_runs[preset] = CtestRun(preset, logs)
+        steps.append(Step(test_step(preset), run.command(test_jobs), cwd=source,
+                          needs=[build_step(preset)], parse=run.parse, on_end=run.finish))
+    return steps, ctest_runs
+
+
+def make_steps(args, logs, tmp):
+    python = sys.executable
+    steps = [Step(f"prefix {arch}", [python, "-m", "harness.wineprefix", "template", "--fresh",
+                                     "--arch", arch], cwd=REPO) for arch in ("win64", "win32")]
+    presets, ctest_runs = preset_steps(PRESETS, logs, args.test_jobs)
+    for step in presets:
+        steps.append(step)
+        if step.name == build_step("win32"):  # as soon as both are built, before the others'
             steps.append(Step("build installer", "cmake --build --preset win64 --target "
                               "installer", cwd=REPO, needs=[build_step("win32"),
                                                             build_step("win64")], builds=True))
     for preset in PRESETS:
-        run = ctest_runs[preset] = CtestRun(preset, logs)
-        after = [f"prefix {arch}" for arch in WINE_TEMPLATES.get(preset, ())]
+        step = next(s for s in steps if s.name == test_step(preset))
+        step.after += [f"prefix {arch}" for arch in WINE_TEMPLATES.get(preset, ())]
         if preset == "win64":
-            after.append("build installer")  # whose tests install it; they fail without it
-        steps.append(Step(test_step(preset), run.command(args.test_jobs), cwd=REPO,
-                          needs=[build_step(preset)], after=after, parse=run.parse,
-                          on_end=run.finish))
+            step.after.append("build installer")  # whose tests install it; they fail without it
     proofs = ("native", "win64", "win32", "web")
     steps.append(Step("proof compare", [python, os.path.join(REPO, "tests", "proof",
                                                              "check_frames.py"), "compare",

@@ -43,7 +43,8 @@ bench_on() {
   "$here/../../tools/wine-env.sh" setup
   # shellcheck disable=SC1091
   . "$ORVANE_WINE_STATE/env"
-  wine "$(winepath -w "$build/bench/win32/saver_bench.exe")" "$(winepath -w "$build/Orvane.scr")" \
+  "$(wine_loader "$build/bench/win32/saver_bench.exe")" \
+    "$(winepath -w "$build/bench/win32/saver_bench.exe")" "$(winepath -w "$build/Orvane.scr")" \
     "$(winepath -w "$build/bench/win32/bare_blit.exe")" "$count" 2>/dev/null
 }
 

@@ -26,5 +26,6 @@ echo "the soak: $minutes minutes of the saver and the tool's own form side by si
 . "$ORVANE_WINE_STATE/env"
 # Bounded: the tool stops itself after the minutes given; this is the backstop.
 timeout "$(awk -v m="$minutes" 'BEGIN { print m * 60 + 120 }')" \
-  wine "$(winepath -w "$build/bench/win32/saver_soak.exe")" "$minutes" \
+  "$(wine_loader "$build/bench/win32/saver_soak.exe")" \
+  "$(winepath -w "$build/bench/win32/saver_soak.exe")" "$minutes" \
   "$(winepath -w "$build/Orvane.scr")" 2>/dev/null

@@ -269,7 +269,7 @@ class Session:
             raise ValueError("no program path given to the Session")
         args = [str(a) for a in args]
         popen = subprocess.Popen(
-            ["wine", path, *args], env=self.env, cwd=os.path.dirname(path),
+            [wineprefix.loader(path), path, *args], env=self.env, cwd=os.path.dirname(path),
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, text=capture or None,
@@ -314,7 +314,9 @@ class Session:
             while report.get("event") != "ended":
                 watch.poll()
                 running = host.is_running
-                value = host.next_json(0.01 if running else 1.0)
+                # Once it has ended, what it printed up to the end of its output (None there),
+                # however long that takes to be read on a busy machine.
+                value = host.next_json(0.01 if running else 60)
                 if value is not None:
                     report = value
                 elif not running or time.monotonic() - started > timeout + 30:
@@ -323,7 +325,8 @@ class Session:
             windows = list(watch.poll())
             host.kill()
             if not report or report.get("event") != "ended":
-                raise RuntimeError(f"e2e_host exec reported nothing useful: {report}")
+                raise RuntimeError(f"e2e_host exec reported nothing useful: {report}; it "
+                                   f"printed {host.lines[-5:]}, exit code {host.exit_code}")
             return RunResult(report["ended"], report["exit_code"], windows, seconds)
         finally:
             watch.close()

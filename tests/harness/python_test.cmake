@@ -5,9 +5,33 @@
 include_guard(GLOBAL)
 find_program(ORVANE_PYTHON NAMES python3 REQUIRED)
 
+# What a run of no case prints, whatever its exit code says: GoogleTest's count of none passed
+# (a filter that matches nothing, a program of no test, every test skipped) and unittest's count
+# of none run (a module of no case; Python 3.11's unittest exits 0 after it).
+set(ORVANE_NO_CASE_RAN "\\[  PASSED  \\] 0 tests\\." "Ran 0 tests in ")
+
 # orvane_python_test(NAME SCRIPT [ARG...])
 function(orvane_python_test name script)
   add_test(NAME ${name} COMMAND ${ORVANE_PYTHON} ${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT_MODIFICATION PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests)
+  orvane_no_case_fails()
+endfunction()
+
+# Every test of the folder that calls it (its GoogleTest programs' and its scripts') fails when
+# its output says that it ran no case: set once the folder has been read, on all the tests it
+# registered. orvane_python_test calls it for its folder.
+function(orvane_no_case_fails)
+  get_property(set DIRECTORY PROPERTY ORVANE_NO_CASE_FAILS)
+  if(NOT set)
+    set_property(DIRECTORY PROPERTY ORVANE_NO_CASE_FAILS TRUE)
+    cmake_language(DEFER CALL _orvane_no_case_fails_now)
+  endif()
+endfunction()
+
+function(_orvane_no_case_fails_now)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION ${ORVANE_NO_CASE_RAN})
+  endforeach()
 endfunction()

@@ -17,6 +17,7 @@ and a summary with the longest steps.
 import os
 import re
 import select
+import signal
 import subprocess
 import sys
 import threading
@@ -241,6 +242,8 @@ class Runner:
                 if pid:
                     break
                 time.sleep(0.1)  # how often the log is read while the command runs
+            # The exit code from the whole wait status: negative for a command that a signal
+            # ended, whose WEXITSTATUS alone would be 0, a pass.
             popen.returncode = os.waitstatus_to_exitcode(status)
         if step.parse is not None and pending:
             step.parse(self, step, pending)
@@ -248,7 +251,7 @@ class Runner:
         step.cpu = usage.ru_utime + usage.ru_stime
         step.result = PASSED if popen.returncode == 0 else FAILED
         if popen.returncode != 0 and not step.detail:
-            step.detail = f"(exit {popen.returncode})"
+            step.detail = f"({_ending(popen.returncode)})"
 
     # --- the end --------------------------------------------------------------------------------
 
@@ -290,6 +293,17 @@ class Runner:
         for line in text[-lines:]:
             self.say("  " + line)
         self.say(f"---- the whole log: {os.path.relpath(item.log)}")
+
+
+def _ending(code):
+    """How a command that failed ended, from its exit code as waitstatus_to_exitcode gives it:
+    "exit N", or "killed by SIGNAME" for a negative one."""
+    if code >= 0:
+        return f"exit {code}"
+    try:
+        return f"killed by {signal.Signals(-code).name}"
+    except ValueError:
+        return f"killed by signal {-code}"
 
 
 def _clock(seconds):

@@ -20,6 +20,9 @@ registry and everything else are copied.
     python3 -m harness.wineprefix teardown RUN
         ends what the tests of RUN left running (the processes with ORVANE_TEST_RUN=RUN in their
         environment: Wine servers, displays); exit code 1 when there was anything
+    python3 -m harness.wineprefix loader PROGRAM
+        the Wine loader that runs the Windows program itself: the 64-bit one for a 64-bit
+        program, which `wine` would start a second time through start.exe; else wine
 """
 
 import argparse
@@ -69,6 +72,40 @@ def environment(prefix, arch="win64", display=None):
     if display:
         env["DISPLAY"] = display
     return env
+
+
+# Debian's `wine` is its 32-bit loader. A 64-bit program given to it does not run in its
+# process: it runs start.exe, which starts the program again in a process of its own
+# (ShellExecuteEx, CreateProcess). When that second start fails (the new process ends before it
+# has started, which a busy machine sees now and then) the program never runs at all, and all
+# there is to see is start.exe's line "ShellExecuteEx failed: Internal error". The 64-bit loader
+# runs a 64-bit program itself, in one start.
+WINE64 = "/usr/lib/wine/wine64"
+MACHINE_AMD64 = 0x8664
+
+
+def machine(program):
+    """The machine a Windows program's file is for (its PE header's: 0x8664 x86-64, 0x14c
+    i386); None for a file that is not a Windows program."""
+    try:
+        with open(program, "rb") as f:
+            head = f.read(4096)
+    except OSError:
+        return None
+    if len(head) < 0x40 or head[:2] != b"MZ":
+        return None
+    at = int.from_bytes(head[0x3c:0x40], "little")
+    if head[at:at + 4] != b"PE\0\0" or len(head) < at + 6:
+        return None
+    return int.from_bytes(head[at + 4:at + 6], "little")
+
+
+def loader(program):
+    """The Wine loader that runs program in its own process, not through start.exe: the 64-bit
+    one for a 64-bit program (where it is installed), else `wine`."""
+    if machine(program) == MACHINE_AMD64 and os.access(WINE64, os.X_OK):
+        return WINE64
+    return "wine"
 
 
 def wanted_stamp(arch):
@@ -185,7 +222,7 @@ def run(program, args, arch="win64", screen="1024x768x24"):
         display.reaper.tell("prefix", prefix)
         env = environment(prefix, arch, display.name)
         try:
-            return subprocess.call(["wine", program, *args], env=env)
+            return subprocess.call([loader(program), program, *args], env=env)
         finally:
             subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=60, check=False)
@@ -233,7 +270,12 @@ def main():
     program.add_argument("args", nargs=argparse.REMAINDER)
     end = commands.add_parser("teardown", help="end what the tests of a run left running")
     end.add_argument("run", help="the run's ORVANE_TEST_RUN")
+    which = commands.add_parser("loader", help="the Wine loader that runs a program itself")
+    which.add_argument("program")
     args = p.parse_args()
+    if args.command == "loader":
+        print(loader(args.program))
+        return 0
     if args.command == "teardown":
         found = teardown(args.run)
         for line in found:

@@ -29,6 +29,7 @@ import tempfile
 from array import array
 
 from e2e.session import Session
+from harness import wineprefix
 from harness.browsers import open_browser
 from harness.frames import Frame
 from harness.server import PageServer
@@ -242,7 +243,7 @@ def saver(args):
     # that its copies reach past the screen's edges, not onto whatever Wine has beside a window.
     with Session(screen=f"{WIDTH}x{HEIGHT}x24") as wine:
         # Wine reads the frames' folder and the picture through its drive Z:, the Unix root.
-        return written_frames(["wine", *args.writer], env=wine.env,
+        return written_frames([wineprefix.loader(args.writer[0]), *args.writer], env=wine.env,
                               path_for=lambda p: "Z:" + p.replace("/", "\\"))
 
 

@@ -40,6 +40,11 @@
 //     window was its child once SetParent returned.
 //   e2e_host desktop
 //     {"event":"desktop","hwnd":N}: the desktop window's handle (GetDesktopWindow).
+//   e2e_host hold <path> <seconds>
+//     keeps the file mapped as an executable image (SEC_IMAGE), as the system keeps a running
+//     program's, which it then does not delete, for the given seconds: prints
+//     {"event":"hold","held":B} once it has it, then {"event":"released","present":B} as it lets
+//     go, B telling whether the file was still there.
 //   e2e_host screen-saving [on|off]
 //     {"event":"screen-saving","active":B}: SPI_GETSCREENSAVEACTIVE, after setting it if asked.
 //     Wine keeps the value a process has read once: read it in a program of its own.
@@ -168,6 +173,7 @@ int Usage() {
       "       e2e_host hide <title> hide|minimize [seconds]\n"
       "       e2e_host geometry <title>\n"
       "       e2e_host reparent <title> [seconds]\n"
+      "       e2e_host hold <path> <seconds>\n"
       "       e2e_host desktop\n"
       "       e2e_host screen-saving [on|off]\n",
       stderr);
@@ -484,6 +490,24 @@ int RunReparent(const char* title, int seconds) {
   return 0;
 }
 
+int RunHold(const char* path, int seconds) {
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ | GENERIC_EXECUTE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE image = file == INVALID_HANDLE_VALUE
+                     ? nullptr
+                     : CreateFileMappingA(file, nullptr, PAGE_READONLY | SEC_IMAGE, 0, 0, nullptr);
+  void* view = image == nullptr ? nullptr : MapViewOfFile(image, FILE_MAP_READ, 0, 0, 0);
+  PrintLine("{\"event\":\"hold\",\"held\":" + Bool(view != nullptr) + "}");
+  Sleep(static_cast<DWORD>(seconds) * 1000);
+  const bool present = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+  PrintLine("{\"event\":\"released\",\"present\":" + Bool(present) + "}");
+  if (view != nullptr) UnmapViewOfFile(view);
+  if (image != nullptr) CloseHandle(image);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  return 0;
+}
+
 int RunScreenSaving(const char* set) {
   if (set != nullptr) {
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, std::strcmp(set, "on") == 0, nullptr, 0);
@@ -612,6 +636,11 @@ int main(int argc, char** argv) {
     PrintLine("{\"event\":\"desktop\",\"hwnd\":" +
               std::to_string(HandleNumber(GetDesktopWindow())) + "}");
     return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "hold") == 0) {
+    int seconds = 0;
+    if (!ReadNumber(argv[3], seconds)) return Usage();
+    return RunHold(argv[2], seconds);
   }
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "screen-saving") == 0) {
     if (argc == 3 && std::strcmp(argv[2], "on") != 0 && std::strcmp(argv[2], "off") != 0) {

@@ -16,7 +16,6 @@ import shutil
 import subprocess
 import tempfile
 import time
-import unittest
 
 from hack.case import HackCase, build_dir
 from harness.frames import desktop_share, shifts
@@ -43,9 +42,17 @@ def installed(daemon):
     return shutil.which(daemon) is not None
 
 
-@unittest.skipUnless(installed("xscreensaver") and installed("xscreensaver-command"),
-                     "XScreenSaver is not installed")
 class UnderTheDaemon(HackCase):
+    @classmethod
+    def setUpClass(cls):
+        # Not a skip: without the daemon nothing of this file would run, and the run would pass.
+        missing = [d for d in ("xscreensaver", "xscreensaver-command") if not installed(d)]
+        if missing:
+            raise AssertionError(f"XScreenSaver's {' and '.join(missing)} "
+                                 f"{'is' if len(missing) == 1 else 'are'} not installed "
+                                 "(tools/install-deps.sh installs the package xscreensaver)")
+        super().setUpClass()
+
     def setUp(self):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="orvane-daemon.")

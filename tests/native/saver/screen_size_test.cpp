@@ -88,24 +88,31 @@ TEST(ScreenToCover, EveryMonitorOrThePrimaryAndNothingWhenTheSystemReportsNone) 
 }
 
 TEST(ScreenChanged, AnyOtherSizeOrPlaceOrNothingLeftToCover) {
-  const PixelArea covered{0, 0, 1824, 768};  // two monitors side by side
+  const PixelArea sideBySide{0, 0, 1824, 768};  // two monitors side by side
+  const PixelArea above{0, -768, 1024, 1536};   // the second one above the primary
   struct Case {
     const char* name;
+    PixelArea covered;
     Report now;
     bool changed;
   };
   const Case cases[] = {
-      {"the same two monitors", {0, 0, 1824, 768, 1024, 768, 2}, false},
-      {"another resolution", {0, 0, 1280, 1024, 1280, 1024, 1}, true},
-      {"a monitor removed", {0, 0, 1024, 768, 1024, 768, 1}, true},
-      {"a monitor added", {0, 0, 2848, 768, 1024, 768, 3}, true},
-      {"the second one moved left", {-800, 0, 1824, 768, 1024, 768, 2}, true},
-      {"a taller second one", {0, 0, 1824, 1024, 1024, 768, 2}, true},
-      {"every output off", {0, 0, 1, 1, 0, 0, 0}, true},
+      {"the same two monitors", sideBySide, {0, 0, 1824, 768, 1024, 768, 2}, false},
+      {"another resolution", sideBySide, {0, 0, 1280, 1024, 1280, 1024, 1}, true},
+      {"a monitor removed", sideBySide, {0, 0, 1024, 768, 1024, 768, 1}, true},
+      {"a monitor added", sideBySide, {0, 0, 2848, 768, 1024, 768, 3}, true},
+      {"the second one moved left", sideBySide, {-800, 0, 1824, 768, 1024, 768, 2}, true},
+      {"a taller second one", sideBySide, {0, 0, 1824, 1024, 1024, 768, 2}, true},
+      {"every output off", sideBySide, {0, 0, 1, 1, 0, 0, 0}, true},
+      {"the same two, one above", above, {0, -768, 1024, 1536, 1024, 768, 2}, false},
+      // Only the top differs: the same width, height and left.
+      {"the one above moved below", above, {0, 0, 1024, 1536, 1024, 768, 2}, true},
+      // Only the width differs.
+      {"the one above made wider", above, {0, -768, 1280, 1536, 1024, 768, 2}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ScreenChanged(covered, Reported(c.now)), c.changed);
+    EXPECT_EQ(ScreenChanged(c.covered, Reported(c.now)), c.changed);
   }
 }
 

@@ -34,8 +34,16 @@ TEST(FitPicture, CoversTheScreenKeepingTheAspectCentred) {
       // 1 x 1 / 1000 rounds to 0 rows: at least 1; (1000 - 1) / 2 = 499 above.
       {"never less than a pixel", 1, 1000, 1000, 1, {0, 499, 1, 1}},
       {"a one-pixel screen of the picture's aspect: all of it", 3, 3, 1, 1, {0, 0, 3, 3}},
-      {"an empty screen", 640, 480, 0, 480, {}},
-      {"an empty picture", 640, 0, 640, 480, {}},
+      // Nothing for any side of no length, which the aspect's sums would take for a part of a
+      // pixel (no height, say: a one-row strip across the picture's middle).
+      {"a screen of no width", 640, 480, 0, 480, {}},
+      {"a screen of no height", 640, 480, 640, 0, {}},
+      {"a picture of no width", 0, 480, 640, 480, {}},
+      {"a picture of no height", 640, 0, 640, 480, {}},
+      {"a screen of a negative height", 640, 480, 640, -1, {}},
+      {"a picture of a negative width", -1, 480, 640, 480, {}},
+      {"a picture of a negative height", 640, -1, 640, 480, {}},
+      {"a screen of a negative width", 640, 480, -1, 480, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FitPicture(c.pictureW, c.pictureH, c.screenW, c.screenH), c.part) << c.name;
