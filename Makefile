@@ -6,7 +6,7 @@ MAKEFLAGS += --no-print-directory
 # win32 before win64: the installer, tested with win64, holds both builds.
 PRESETS := native win32 win64 web
 
-.PHONY: all deps build test run deb rpm dist installer fuzz format clean help $(PRESETS)
+.PHONY: all deps build test run deb rpm dist installer sanitize fuzz format clean help $(PRESETS)
 
 all: build
 
@@ -19,6 +19,13 @@ $(PRESETS): deps
 	@cmake --build --preset $@ -j $(JOBS)
 
 build: $(PRESETS)
+
+# The native unit tests and orvane's, built and run under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build/sanitize).
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
@@ -86,6 +93,7 @@ help:
 	@echo "make win32      builds Orvane.scr for 32-bit Windows (build/win32)"
 	@echo "make web        builds the web page (build/web)"
 	@echo "make build      builds every preset: native, win32, win64, web"
+	@echo "make sanitize   builds and runs the native unit tests and orvane's under ASan and UBSan"
 	@echo "make fuzz       builds and runs the bounded fuzzing of the command-line readers"
 	@echo "make test       builds and tests every preset, then runs every README command (~3 min on 15 cores)"
 	@echo "make run        shows the saver, orvane and the web page (pictures in out/ without a display)"

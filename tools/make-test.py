@@ -36,8 +36,8 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 BUILD = os.path.join(REPO, "build")
 # In the order their builds take the jobs, as far as there are jobs for all: the Windows ones
 # first, whose tests take longest (the installer needs both), then the page, quick to build
-# and its browsers' cases long, the fuzzer's last.
-PRESETS = ("win64", "win32", "web", "native", "fuzz")
+# and its browsers' cases long, the native build under the sanitizers and the fuzzer's last.
+PRESETS = ("win64", "win32", "web", "native", "sanitize", "fuzz")
 # Each preset's tests, and what they run in: the Wine tests of both Windows presets in copies of
 # the win64 template, the installer's in both kinds.
 WINE_TEMPLATES = {"win32": ("win64",), "win64": ("win64", "win32")}
@@ -156,6 +156,8 @@ def make_steps(args, logs, tmp):
                                         "--quiet", *(f"build/{p}/proof" for p in proofs)],
                       cwd=REPO, after=[test_step(p) for p in proofs],
                       note="the same storm from every front end"))
+    steps.append(Step("style check", ["tools/check-style.sh", "build/native"], cwd=REPO,
+                      needs=[build_step("native")], note="clang-format and clang-tidy"))
     steps.append(Step("README check", [python, os.path.join(REPO, "tools", "readme-commands.py"),
                                        "--check"], cwd=REPO, note="the README's commands and "
                       "the table of their quick forms agree"))

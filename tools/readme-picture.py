@@ -26,9 +26,11 @@ PICTURE = os.path.join(REPO, "docs", "storm.png")
 WRITER = os.path.join(REPO, "build", "native", "tests", "proof", "proof_hack_frames")
 WIDTH, HEIGHT = 960, 540
 # The storm's start, which seeds it, and the frame taken: the first scatter runs 30001 passes,
-# then the sweep 5 pixels a pass; half-way across the screen.
+# then the sweep 5 pixels a pass; half-way across the screen, at the end of a frame (at this
+# width a sweep's frame holds two passes, and within one the window still shows the clean
+# picture where the frame before left it).
 START = "09:41:07.250"
-PASSES = 30001 + (WIDTH // 5 + 1) // 2
+PASSES = 30098
 
 
 def make(writer):

@@ -32,9 +32,12 @@ int orvane_first_libc_start_main(MainFunction main, int argc, char** argv, InitF
                                  EndFunction fini, EndFunction rtldFini, void* stackEnd);
 __asm__(".symver orvane_first_libc_start_main, __libc_start_main@" ORVANE_FIRST_GLIBC);
 
-// The program's .init section (crti.o) and its array of constructors, which the linker marks.
-void _init();
+// The program's .init section (crti.o) and its array of constructors, which the linker marks:
+// names the C library's start files use, reserved for them.
+void _init();  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern const InitFunction __init_array_start[] __attribute__((visibility("hidden")));
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern const InitFunction __init_array_end[] __attribute__((visibility("hidden")));
 
 }  // extern "C"
@@ -51,7 +54,9 @@ void RunConstructors(int argc, char** argv, char** envp) {
 
 }  // namespace
 
-// The destructors need nothing: the dynamic linker runs them at exit on every glibc.
+// The destructors need nothing: the dynamic linker runs them at exit on every glibc. The name is
+// the one the linker's --wrap gives.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::used]] int __wrap___libc_start_main(MainFunction main, int argc, char** argv,
                                                       InitFunction init, EndFunction fini,
                                                       EndFunction rtldFini, void* stackEnd) {

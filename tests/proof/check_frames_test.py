@@ -75,10 +75,10 @@ class AFrontEndsWrongFrames(unittest.TestCase):
                  and " passes (" in line]
         self.assertEqual(len(wrong), 2, said)
         for line in wrong:
-            self.assertIn("after 30362 passes", line)
+            self.assertIn("after 150206 passes", line)
             self.assertIn("1 pixels differ, in columns 7 and rows 5", line)
         self.assertTrue(os.path.isfile(os.path.join(out, "hack", "wind-left",
-                                                    "30362-seen.png")), said)
+                                                    "150206-seen.png")), said)
 
     def test_each_wrong_writer(self):
         # (how it goes wrong, what check_frames says of it)
