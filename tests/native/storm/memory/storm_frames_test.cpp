@@ -118,7 +118,7 @@ TEST(StormFramesSweep, AWideScreensSweepShowsPartWayInItsFrames) {
   // smeared over it: from the right edge in with the wind to the right, from the left with the
   // wind to the left.
   const int offset = frames.storm().SweepX + 5;
-  const int fromLeft = frames.storm().Direction == 0 ? 1 : -1;
+  const int fromLeft = frames.storm().Direction == Wind::ToRight ? 1 : -1;
   int clean = 0, crossed = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 1920; ++x) {
