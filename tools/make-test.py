@@ -25,6 +25,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+from harness.front_ends import proof_presets
 from harness.steps import FAILED, PASSED, SKIPPED, Result, Runner, Step
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -136,7 +137,7 @@ def make_steps(args, logs, tmp):
         steps.append(Step(test_step(preset), run.command(args.test_jobs), cwd=REPO,
                           needs=[build_step(preset)], after=after, parse=run.parse,
                           on_end=run.finish))
-    proofs = ("native", "win64", "win32", "web")
+    proofs = proof_presets()  # the presets whose builds make the front ends' frames
     steps.append(Step("proof compare", [python, os.path.join(REPO, "tests", "proof",
                                                              "check_frames.py"), "compare",
                                         "--quiet", *(f"build/{p}/proof" for p in proofs)],
