@@ -30,6 +30,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+from harness.front_ends import proof_presets
 from harness.steps import FAILED, PASSED, SKIPPED, Result, Runner, Step
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -150,7 +151,7 @@ def make_steps(args, logs, tmp):
         step.after += [f"prefix {arch}" for arch in WINE_TEMPLATES.get(preset, ())]
         if preset == "win64":
             step.after.append("build installer")  # whose tests install it; they fail without it
-    proofs = ("native", "win64", "win32", "web")
+    proofs = proof_presets()  # the presets whose builds make the front ends' frames
     steps.append(Step("proof compare", [python, os.path.join(REPO, "tests", "proof",
                                                              "check_frames.py"), "compare",
                                         "--quiet", *(f"build/{p}/proof" for p in proofs)],

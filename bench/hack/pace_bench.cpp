@@ -189,6 +189,7 @@ double PausesOfCycle(Integer width, Integer height) {
     void Pause(long micros) { seconds += micros / 1e6; }
     void ReadEvents() {}
   } counter{storm::FrameCounter(storm::BatchFor(storm::kDefaultPassesPerFrame, width))};
+  static_assert(storm::PassSurface<PauseCounter> && storm::PassHost<PauseCounter>);
   storm::Storm state;
   state.ScreenW = width;
   state.ScreenH = height;

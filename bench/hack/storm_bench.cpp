@@ -68,6 +68,7 @@ class BlockRecorder {
   void Pause(long) {}
   void ReadEvents() {}
 };
+static_assert(storm::PassSurface<BlockRecorder> && storm::PassHost<BlockRecorder>);
 
 // The blocks that a storm round copies, worked out beforehand.
 std::vector<storm::BlockCopy> StormBlocks(const x11::TargetWindow& target, int passes) {

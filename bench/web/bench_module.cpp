@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/random.h"
+#include "storm/memory/storm_frames.h"
 #include "storm/pass.h"
-#include "web/core/storm_frames.h"
 
 namespace {
 
-using orvane::web::Picture;
+using orvane::storm::Picture;
 
 enum Kind : std::int32_t { kBlock, kSnapshot, kAll };
 
@@ -57,6 +57,7 @@ class Recorder {
  private:
   orvane::storm::FrameCounter counter_;
 };
+static_assert(orvane::storm::PassSurface<Recorder> && orvane::storm::PassHost<Recorder>);
 
 }  // namespace
 
@@ -83,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* orvane_bench_record(int width, int heig
   storm::StartStorm(state);
   // The page's batch while it has not seen the browser's pace, as for frames a second apart.
   Recorder recorder(storm::BatchFor(
-      storm::PassesPerFrameAtDefaultPace(orvane::web::kAssumedFrameMicros), state.ScreenW));
+      storm::PassesPerFrameAtDefaultPace(orvane::storm::kAssumedFrameMicros), state.ScreenW));
   recorder.width = width;
   recorder.height = height;
   while (frameEnds.size() < static_cast<std::size_t>(frames)) storm::DrawPass(state, recorder);
@@ -113,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void orvane_bench_replay(std::uint32_t* displayPixels,
   for (std::int32_t i = first; i < frameEnds[f]; ++i) {
     const Copy& c = copies[i];
     const Picture source = c.kind == kBlock ? display : master;
-    orvane::web::CopyPixels(display, c.x, c.y, c.width, c.height, source, c.srcX, c.srcY);
+    orvane::storm::CopyPixels(display, c.x, c.y, c.width, c.height, source, c.srcX, c.srcY);
   }
 }
 

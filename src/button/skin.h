@@ -1,4 +1,4 @@
-// The six skins of the Command button and the four hidden line shapes, by name.
+// The six skins of the Command button and its four hidden line shapes.
 #pragma once
 
 namespace orvane::button {
@@ -6,10 +6,6 @@ namespace orvane::button {
 enum class Skin { Normal, HighLight, Pressed, Disable, Selected, HighLightSelect };
 inline constexpr int kSkinCount = 6;
 
-const char* SkinName(Skin skin);
-
 enum class ButtonLine { LeftLine, TopLine, RightLine, BottomLine };
-
-const char* LineName(ButtonLine line);
 
 }  // namespace orvane::button

@@ -4,7 +4,7 @@
 #include "core/number_text.h"
 #include "core/steps.h"
 #include "platform/platform.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::program {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/command_line.h"
 #include "core/steps.h"
 #include "platform/platform.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::saver {
 namespace {

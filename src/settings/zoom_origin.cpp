@@ -2,7 +2,7 @@
 
 #include "core/steps.h"
 #include "platform/platform.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::settings {
 

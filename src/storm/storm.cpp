@@ -25,10 +25,13 @@ std::optional<BlockCopy> Block(const Storm& s) {
 std::optional<SnapshotCopy> Snapshot(const Storm& s) {
   std::optional<SnapshotCopy> copy;
   Step([&] {
-    if (s.Direction == 0) {
-      copy = SnapshotCopy{s.SweepX, 0, SubInteger(s.ScreenW, s.SweepX), s.ScreenH};
-    } else if (s.Direction == 1) {
-      copy = SnapshotCopy{NegInteger(s.SweepX), 0, s.ScreenW, s.ScreenH};
+    switch (s.Direction) {
+      case Wind::ToRight:
+        copy = SnapshotCopy{s.SweepX, 0, SubInteger(s.ScreenW, s.SweepX), s.ScreenH};
+        break;
+      case Wind::ToLeft:
+        copy = SnapshotCopy{NegInteger(s.SweepX), 0, s.ScreenW, s.ScreenH};
+        break;
     }
   });
   return copy;
@@ -40,7 +43,7 @@ void EndSweep(Storm& s, PassDrawing& drawing) {
   Step([&] { s.SweepCount = AddInteger(s.SweepCount, 1); });
   if (s.SweepCount >= kSweepsPerWind) {
     s.SweepCount = 0;
-    s.Direction = static_cast<Integer>(s.Direction ^ 1);
+    s.Direction = WayOf(s.Direction).turned;
     Step([&] { s.SpreadX = NegInteger(s.SpreadX); });
   }
   s.ScatterPhase = True;
@@ -54,7 +57,10 @@ void StartStorm(Storm& s) {
   s.Running = True;
   s.SweepX = s.ScreenW;
   const Single r = Rnd();
-  Step([&] { s.Direction = ToInteger(std::floor(2.0 * static_cast<Double>(r))); });
+  Step([&] {
+    const Integer drawn = ToInteger(std::floor(2.0 * static_cast<Double>(r)));
+    s.Direction = drawn == 0 ? Wind::ToRight : Wind::ToLeft;
+  });
   s.ScatterPhase = True;
   s.PassCount = 0;
   s.BlockW = 128;
@@ -62,7 +68,7 @@ void StartStorm(Storm& s) {
   s.BiasX = 1;
   s.BiasY = 1;
   s.SweepCount = 0;
-  s.SpreadX = s.Direction == 0 ? 6 : -6;
+  s.SpreadX = WayOf(s.Direction).spreadX;
   s.SpreadY = 2;
 }
 

@@ -3,6 +3,8 @@
 // does the drawing and reads its events between a pass's drawing and its count.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "core/numbers.h"
@@ -16,6 +18,24 @@ inline constexpr Integer kSweepStep = 5;
 inline constexpr Integer kScatterPasses = 30000;
 inline constexpr Integer kSweepsPerWind = 4;
 inline constexpr unsigned kSweepPauseMilliseconds = 100;
+
+// The wind: the way the blocks drift, and the edge from which the clean picture sweeps back in
+// (the right edge with the wind to the right).
+enum class Wind : std::uint8_t { ToRight, ToLeft };
+
+// What each wind is: the horizontal drift's factor as SpreadX starts with it (its sign is the
+// wind's), and the wind it turns to after kSweepsPerWind sweeps.
+struct WindWay {
+  Integer spreadX;
+  Wind turned;
+};
+inline constexpr WindWay kWindWays[] = {
+    {6, Wind::ToLeft},    // Wind::ToRight
+    {-6, Wind::ToRight},  // Wind::ToLeft
+};
+constexpr const WindWay& WayOf(Wind wind) {
+  return kWindWays[static_cast<std::size_t>(wind)];
+}
 
 // The form-level variables of the saver, in their order of declaration; all 0 at first.
 struct Storm {
@@ -34,7 +54,7 @@ struct Storm {
   Integer PassCount = 0;     // passes of the phase so far; a scatter phase ends past 30000
   Integer ScreenW = 0;       // width of the screen and of Display, in pixels
   Integer ScreenH = 0;       // height of the screen and of Display, in pixels
-  Integer Direction = 0;     // 0: wind to the right, sweeps from the right edge; 1: the reverse
+  Wind Direction{};          // the wind (at first Wind::ToRight), turned every fourth sweep
   Integer SweepCount = 0;    // sweeps since the wind last changed, 0 to 3
   Integer ScatterPhase = 0;  // True in the scatter phase, False in the sweep phase
 };

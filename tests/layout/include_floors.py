@@ -4,8 +4,8 @@
 The folders of src/ build on each other in floors: core, then the storm, then the platform seam,
 then the form toolkit, then what the areas share of the shared module (shared), then the areas,
 which build on all of these and on nothing of each other but what the table allows; the
-program's top imports everything and is imported by nothing. The front ends (hack, web) take
-only core and the storm. A portable file (one outside a win32/ folder) includes nothing from a
+program's top imports everything and is imported by nothing. The other front ends' folders take
+what src/front_ends.toml gives them: core and the storm. A portable file (one outside a win32/ folder) includes nothing from a
 win32/ folder, or it would not build off Windows.
 
     include_floors.py SRC_DIR
@@ -15,6 +15,9 @@ import argparse
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from harness.front_ends import front_ends  # noqa: E402
 
 GROUND = ["core", "storm", "platform", "forms", "shared"]
 AREA = GROUND + ["resources"]
@@ -31,10 +34,10 @@ FLOORS = {
     "button": AREA,
     "settings": AREA + ["button"],
     "program": AREA + ["preview", "saver", "button", "settings"],
-    "hack": ["core", "storm"],
-    "web": ["core", "storm"],
     "resources": [],
 }
+# The front ends' own folders.
+FLOORS.update({f.folder: list(f.floors) for f in front_ends() if f.folder})
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

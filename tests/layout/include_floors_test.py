@@ -15,7 +15,7 @@ ALLOWED = {
     "storm/storm.h": '#pragma once\n#include "core/numbers.h"\n',
     "storm/storm.cpp": '#include "storm/storm.h"\n#include "storm.h"\n',
     "platform/win32/handles.h": "#pragma once\n",
-    "saver/win32/zoph_s.cpp": '#include "platform/win32/handles.h"\n#include "storm/storm.h"\n',
+    "saver/win32/saver_form.cpp": '#include "platform/win32/handles.h"\n#include "storm/storm.h"\n',
 }
 
 
@@ -41,17 +41,17 @@ class IncludeFloors(unittest.TestCase):
                                  '  #  include "storm/storm.h"\n'},
              'core/random.cpp: "storm/storm.h": core/ does not build on storm/'),
             ("a front end including an area",
-             {"hack/main.cpp": '#include <cstdio>\n\n#include "saver/win32/zoph_s.cpp"\n'},
-             'hack/main.cpp: "saver/win32/zoph_s.cpp": hack/ does not build on saver/'),
+             {"hack/main.cpp": '#include <cstdio>\n\n#include "saver/win32/saver_form.cpp"\n'},
+             'hack/main.cpp: "saver/win32/saver_form.cpp": hack/ does not build on saver/'),
             ("a portable file including a Windows one of a floor below",
              {"saver/end_saver.cpp": '#include "storm/storm.h"\n'
                                      '#include "platform/win32/handles.h"\n'},
              'saver/end_saver.cpp: "platform/win32/handles.h": a portable file includes a '
              'Windows one'),
             ("a portable file including a Windows one of its own folder",
-             {"saver/win32/zoph_s.h": "#pragma once\n",
-              "saver/screen_size.cpp": '#include "win32/zoph_s.h"\n'},
-             'saver/screen_size.cpp: "win32/zoph_s.h": a portable file includes a Windows one'),
+             {"saver/win32/saver_form.h": "#pragma once\n",
+              "saver/screen_size.cpp": '#include "win32/saver_form.h"\n'},
+             'saver/screen_size.cpp: "win32/saver_form.h": a portable file includes a Windows one'),
             ("a file that is not there",
              {"storm/fit.cpp": '#include "storm/fit.h"\n'},
              'storm/fit.cpp: "storm/fit.h" is no file under src/'),

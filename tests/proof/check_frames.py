@@ -12,6 +12,9 @@ server or the page in WebAssembly memory, and the same as the storm worked out b
     check_frames.py compare FOLDER...
         the frames those runs left (each FOLDER an --out), with each other and with the model
 
+The front ends are those of src/front_ends.toml, each made as its proof there says: a writer
+on a private Xvfb (xvfb), under Wine (wine) or on its own (plain), or the page (browser).
+
 Each run holds its front end's frames to the model's frames of the same picture, seed and
 passes, made here at the time of the run: every front end that passes is held to the same
 frames, so all of them draw the same storm. compare shows it directly from the frames the
@@ -31,6 +34,7 @@ from array import array
 from e2e.session import Session
 from harness import wineprefix
 from harness.browsers import open_browser
+from harness.front_ends import front_ends
 from harness.frames import Frame
 from harness.server import PageServer
 from harness.waiting import wait_for
@@ -233,12 +237,16 @@ def written_frames(command, env=None, path_for=lambda p: p):
         return frames
 
 
-def hack(args):
+def on_xvfb(args):
     with Xvfb(f"{WIDTH + 40}x{HEIGHT + 40}x24") as xvfb:
         return written_frames(args.writer, env=dict(os.environ, DISPLAY=xvfb.display))
 
 
-def saver(args):
+def on_its_own(args):
+    return written_frames(args.writer)
+
+
+def under_wine(args):
     # A screen of the picture's size: the saver covers all of it, as it covers any screen, so
     # that its copies reach past the screen's edges, not onto whatever Wine has beside a window.
     with Session(screen=f"{WIDTH}x{HEIGHT}x24") as wine:
@@ -282,7 +290,7 @@ return frames;
 """
 
 
-def page(args):
+def in_browser(args):
     rgba = bytearray(WIDTH * HEIGHT * 4)
     rgb = picture().rgb_bytes()
     rgba[0::4], rgba[1::4], rgba[2::4] = rgb[0::3], rgb[1::3], rgb[2::3]
@@ -355,14 +363,16 @@ def main():
     p = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = p.add_subparsers(dest="front_end", required=True)
-    for name in ("hack", "saver"):
-        c = commands.add_parser(name)
+    proofs = {}
+    for front_end in front_ends():
+        proofs[front_end.name] = front_end.proof
+        c = commands.add_parser(front_end.name)
         c.add_argument("--out", required=True, help="where its frames are left for compare")
-        c.add_argument("--writer", nargs="+", required=True, help="the writer's command")
-    c = commands.add_parser("page")
-    c.add_argument("--out", required=True, help="where its frames are left for compare")
-    c.add_argument("--site", required=True, help="the page's installed folder")
-    c.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
+        if front_end.proof == "browser":
+            c.add_argument("--site", required=True, help="the page's installed folder")
+            c.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
+        else:
+            c.add_argument("--writer", nargs="+", required=True, help="the writer's command")
     c = commands.add_parser("compare")
     c.add_argument("folders", nargs="+")
     c.add_argument("--out", default=tempfile.gettempdir(), help="where differing frames go")
@@ -371,10 +381,12 @@ def main():
     check_starts()
     if args.front_end == "compare":
         return compare(args)
-    front_end = f"page-{args.browser}" if args.front_end == "page" else args.front_end
+    proof = proofs[args.front_end]
+    front_end = f"{args.front_end}-{args.browser}" if proof == "browser" else args.front_end
     # No frames of an earlier run stay to be compared should this one fail.
     shutil.rmtree(os.path.join(args.out, front_end), ignore_errors=True)
-    frames = {"hack": hack, "saver": saver, "page": page}[args.front_end](args)
+    runs = {"xvfb": on_xvfb, "wine": under_wine, "plain": on_its_own, "browser": in_browser}
+    frames = runs[proof](args)
     save_frames(front_end, frames, args.out)
     return 1 if held_to_model(front_end, frames, args.out) else 0
 

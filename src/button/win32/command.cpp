@@ -55,10 +55,6 @@ Command::Command(forms::Container& container, std::string name, CommandSettings 
   LblMsg.onMouseUp = [this](int b, int s, Single x, Single y) { core_.OnMouseUp(b, s, x, y); };
 }
 
-void Command::SetSkinPicture(Skin skin, forms::PicturePtr picture) {
-  skins_[static_cast<std::size_t>(skin)] = std::move(picture);
-}
-
 void Command::OnCreated() {
   // The container reads the stored properties, then gives the control its size.
   if (stored_.has_value()) Step([&] { core_.ReadProperties(*stored_); });

@@ -48,12 +48,6 @@ class Command final : public forms::UserControl, private CommandHost {
   // Raised when the button is clicked.
   std::function<void()> onClick;
 
-  // The logic's fields, as they stand.
-  const CommandCore& core() const { return core_; }
-  // The picture an image carries; the skins are loaded from the program's resources.
-  void SetSkinPicture(Skin skin, forms::PicturePtr picture);
-  const forms::Label& caption() const { return LblMsg; }
-
  protected:
   void OnCreated() override;
   void OnResize() override;
@@ -70,6 +64,9 @@ class Command final : public forms::UserControl, private CommandHost {
   }
 
  private:
+  // The tests' view of the logic's fields, the caption and the skins (tests/win/support).
+  friend struct CommandTestAccess;
+
   // CommandHost
   Single WidthTwips() const override { return UserControl::WidthTwips(); }
   Single HeightTwips() const override { return UserControl::HeightTwips(); }

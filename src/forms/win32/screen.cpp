@@ -42,10 +42,6 @@ void SetMousePointer(MousePointer p) {
   }
 }
 
-MousePointer GetMousePointer() {
-  return pointer;
-}
-
 }  // namespace Screen
 
 void* OverrideCursor() {

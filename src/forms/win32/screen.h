@@ -28,7 +28,6 @@ Single Width();
 Single Height();
 
 void SetMousePointer(MousePointer pointer);
-MousePointer GetMousePointer();
 
 }  // namespace Screen
 

@@ -63,9 +63,10 @@ class StormWindow {
   void ShowFrame(FrameEnd end);
   void HandleEvents();
 
-  // The pass's front end: CopyArea on the window, in frames of passes (FramePacer), the events
-  // once a frame. Between the frames' ends only a stop is looked for.
-  friend void storm::DrawPass<>(storm::Storm&, StormWindow&);
+  // The pass's surface and host (storm/front_end.h): CopyArea on the window, in frames of
+  // passes (FramePacer), the events once a frame. Between the frames' ends only a stop is looked
+  // for.
+  friend struct storm::PassAccess;
   void CopySnapshot(const storm::SnapshotCopy& copy);
   void CopyBlock(const storm::BlockCopy& copy);
   void ShowClean();
@@ -89,5 +90,7 @@ class StormWindow {
   std::vector<std::string> figures_;  // what the overlay shows
   storm::Storm storm_;
 };
+
+static_assert(storm::PassSurface<StormWindow> && storm::PassHost<StormWindow>);
 
 }  // namespace orvane::hack::x11

@@ -1,10 +1,10 @@
 // The modes of Main as the forms serve them: each area's entry.
 #pragma once
 
-#include "preview/win32/zoph_r.h"
+#include "preview/win32/preview_form.h"
 #include "program/main.h"
-#include "saver/win32/zoph_s.h"
-#include "settings/win32/zoph_p.h"
+#include "saver/win32/saver_form.h"
+#include "settings/win32/settings_form.h"
 
 namespace orvane::program {
 

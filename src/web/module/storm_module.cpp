@@ -8,18 +8,18 @@
 #include <optional>
 
 #include "storm/fit.h"
-#include "web/core/storm_frames.h"
+#include "storm/memory/storm_frames.h"
 
 namespace {
 
-using orvane::web::Picture;
+using orvane::storm::Picture;
 
 // The largest picture the storm's 16-bit screen size holds.
 constexpr int kLargestSide = 32767;
 
 std::uint32_t* buffer = nullptr;  // Display, then Master, in one allocation
 Picture display, master;
-std::optional<orvane::web::StormFrames> storm;
+std::optional<orvane::storm::StormFrames> storm;
 orvane::storm::PictureRect fitted;
 
 }  // namespace

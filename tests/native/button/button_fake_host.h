@@ -11,6 +11,7 @@
 #include "core/font_description.h"
 #include "core/steps.h"
 #include "fake_platform.h"
+#include "skin_names.h"
 
 namespace orvane::button::testing {
 

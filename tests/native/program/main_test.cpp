@@ -5,7 +5,7 @@
 
 #include "fake_platform.h"
 #include "program/main.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/steps.h"
 #include "fake_platform.h"
 #include "saver/end_saver.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::saver {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "fake_platform.h"
 #include "settings/zoom_origin.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::settings {
 namespace {

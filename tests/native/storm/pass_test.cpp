@@ -1,5 +1,6 @@
-// The one pass that every front end runs (storm/pass.h): what it hands the front end, in which
-// order, and the pause after a frame.
+// The one pass that every front end runs (storm/pass.h): what it hands the front end's surface
+// and host, in which order, and the pause after a frame; what the two concepts ask of them
+// (storm/front_end.h).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -170,6 +171,77 @@ TEST_F(Pass, AFailingStepIsSkippedAndThePassGoesOn) {
   EXPECT_EQ(front.calls, (std::vector<std::string>{"block 448,320 to 444,320", "frame",
                                                    "pause 10000", "events at 7"}));
 }
+
+// A surface and a host apart: the copies go to the one, the frame, the pause and the events
+// to the other, in the same order.
+TEST_F(Pass, ASurfaceAndAHostApartEachGetTheirOwnCalls) {
+  Recording host{storm};
+  host.delay = 10'000;
+  Sweeping(4);
+  DrawPass(storm, front, host);
+  EXPECT_EQ(front.calls,
+            (std::vector<std::string>{"snapshot -4 1024", "block 448,0 to 444,0", "clean"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"frame", "pause 100000", "events at 0"}));
+  EXPECT_EQ(storm.PassCount, 1);
+}
+
+// What the two concepts ask of a front end, member by member.
+struct SurfaceOnly {
+  void CopySnapshot(const SnapshotCopy&) {}
+  void CopyBlock(const BlockCopy&) {}
+  void ShowClean() {}
+};
+struct HostOnly {
+  bool EndFrame(const PassDrawing&) { return true; }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long) {}
+  void ReadEvents() {}
+};
+struct NoShowClean {
+  void CopySnapshot(const SnapshotCopy&) {}
+  void CopyBlock(const BlockCopy&) {}
+};
+struct FrameEndWithoutAnswer : HostOnly {
+  void EndFrame(const PassDrawing&) {}
+};
+struct DelayThatChanges : HostOnly {
+  long FrameDelayMicros() { return 0; }  // not on a host as it is shown
+};
+struct NoReadEvents {
+  bool EndFrame(const PassDrawing&) { return true; }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long) {}
+};
+// Private members: through PassAccess, and only for a front end that lets it in.
+class PrivateFrontEnd {
+  friend struct storm::PassAccess;  // named in full: in here it would name a class of its own
+  void CopySnapshot(const SnapshotCopy&) {}
+  void CopyBlock(const BlockCopy&) {}
+  void ShowClean() {}
+  bool EndFrame(const PassDrawing&) { return true; }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long) {}
+  void ReadEvents() {}
+};
+class ClosedFrontEnd {
+  void CopySnapshot(const SnapshotCopy&) {}
+  void CopyBlock(const BlockCopy&) {}
+  void ShowClean() {}
+  bool EndFrame(const PassDrawing&) { return true; }
+  long FrameDelayMicros() const { return 0; }
+  void Pause(long) {}
+  void ReadEvents() {}
+};
+
+static_assert(PassSurface<Recording> && PassHost<Recording>);
+static_assert(PassSurface<SurfaceOnly> && !PassHost<SurfaceOnly>);
+static_assert(PassHost<HostOnly> && !PassSurface<HostOnly>);
+static_assert(!PassSurface<NoShowClean>);
+static_assert(!PassHost<FrameEndWithoutAnswer>);
+static_assert(!PassHost<DelayThatChanges>);
+static_assert(!PassHost<NoReadEvents>);
+static_assert(PassSurface<PrivateFrontEnd> && PassHost<PrivateFrontEnd>);
+static_assert(!PassSurface<ClosedFrontEnd> && !PassHost<ClosedFrontEnd>);
 
 TEST(PauseAfterFrame, TheSweepsEndTakes100MillisecondsInPlaceOfTheDelay) {
   struct Case {

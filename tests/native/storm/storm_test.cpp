@@ -40,10 +40,12 @@ int PassesWhile(Storm& s, Integer scatter) {
 TEST(Storm, StartDrawsOneNumberForTheDirectionAndSetsTheRest) {
   struct Case {
     Single r;
-    Integer direction, spreadX;
+    Wind direction;
+    Integer spreadX;
   };
-  const Case cases[] = {{0.0f, 0, 6},  {0.25f, 0, 6},  {0.49999997f, 0, 6},
-                        {0.5f, 1, -6}, {0.75f, 1, -6}, {kJustBelowOne, 1, -6}};
+  const Case cases[] = {{0.0f, Wind::ToRight, 6},        {0.25f, Wind::ToRight, 6},
+                        {0.49999997f, Wind::ToRight, 6}, {0.5f, Wind::ToLeft, -6},
+                        {0.75f, Wind::ToLeft, -6},       {kJustBelowOne, Wind::ToLeft, -6}};
   for (const Case& c : cases) {
     ScriptedRandom script{c.r};
     ScopedRandom use(script);
@@ -135,21 +137,22 @@ TEST(Storm, SnapshotEntersAtTheWindsSideAndLeavesTheLastStripToTheReset) {
 }
 
 TEST(Storm, WindAndSweepSideChangeAfterEveryFourthSweep) {
-  for (Integer startDirection : {0, 1}) {
+  for (Wind startDirection : {Wind::ToRight, Wind::ToLeft}) {
+    const Wind other = startDirection == Wind::ToRight ? Wind::ToLeft : Wind::ToRight;
     LcgRandom rng;
     ScopedRandom use(rng);
     Storm s = Started(1024, 768);
     s.Direction = startDirection;  // as if the first number had said so
-    s.SpreadX = startDirection == 0 ? 6 : -6;
+    s.SpreadX = startDirection == Wind::ToRight ? 6 : -6;
     for (int sweep = 1; sweep <= 12; ++sweep) {
       PassesWhile(s, True);
-      const Integer expected = ((sweep - 1) / 4) % 2 == 0 ? startDirection : 1 - startDirection;
+      const Wind expected = ((sweep - 1) / 4) % 2 == 0 ? startDirection : other;
       ASSERT_EQ(s.Direction, expected) << "sweep " << sweep;
-      ASSERT_EQ(s.SpreadX, expected == 0 ? 6 : -6) << "sweep " << sweep;
+      ASSERT_EQ(s.SpreadX, expected == Wind::ToRight ? 6 : -6) << "sweep " << sweep;
       const PassDrawing first = Pass(s);
       ASSERT_TRUE(first.snapshot.has_value());
       // From the right edge the copy starts there, 0 wide; from the left it lies wholly left.
-      EXPECT_EQ(first.snapshot->x, expected == 0 ? 1024 : -1024) << "sweep " << sweep;
+      EXPECT_EQ(first.snapshot->x, expected == Wind::ToRight ? 1024 : -1024) << "sweep " << sweep;
       PassesWhile(s, False);
       EXPECT_EQ(s.SweepCount, sweep % 4);
     }

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "command_access.h"
 #include "forms/win32/form.h"
 #include "forms/win32/process.h"
 #include "pump.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
+#include "skin_names.h"
 #include "wine_platform.h"
 
 namespace orvane::button {
@@ -190,17 +192,17 @@ TEST(CommandPixels, EachSkinOverTheGradient) {
   // The pointer rests on the button, so the hover timer keeps the hover while pictures are taken.
   MoveOver(form, kLeft + 5, kTop + 5);
   SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  EXPECT_EQ(form.button.core().buttonState(), button::kStateHovered);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).buttonState(), button::kStateHovered);
   ExpectSkin(Grab(form.hwnd()), Skin::HighLight, true);
   SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // focus, then press
-  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocusedHovered);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).buttonState(), button::kStateFocusedHovered);
   ExpectSkin(Grab(form.hwnd()), Skin::Pressed, true);
   SendMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(clicks, 1);
   ExpectSkin(Grab(form.hwnd()), Skin::HighLightSelect, true);
   MoveOver(form, 150, 80);
   Pump(250);  // the pointer is over the form: the next tick ends the hover
-  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocused);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).buttonState(), button::kStateFocused);
   ExpectSkin(Grab(form.hwnd()), Skin::Selected, false);
   form.button.SetEnabled(False);
   ExpectSkin(Grab(form.hwnd()), Skin::Disable, false);
@@ -223,7 +225,7 @@ TEST(CommandPixels, TheSkinsFaceNeverReachesTheScreen) {
   HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
   FillRect(red->dc(), &face, brush);
   DeleteObject(brush);
-  form.button.SetSkinPicture(Skin::Normal, red);
+  CommandTestAccess::SetSkinPicture(form.button, Skin::Normal, red);
   form.button.SetEnabled(True);  // repaints Normal
   const Shot after = Grab(form.hwnd());
   EXPECT_TRUE(after == before);
@@ -244,7 +246,7 @@ TEST(CommandPixels, CaptionRendersInTheGothicFaceAndGreysWhenDisabled) {
   form.Show();
   const Shot enabled = Grab(form.hwnd());
   EXPECT_GT(Count(enabled, Rgb{0, 0, 0}), 15) << "\"Exit\" in black";
-  EXPECT_EQ(form.button.caption().Top(), 80);
+  EXPECT_EQ(CommandTestAccess::Caption(form.button).Top(), 80);
   form.button.SetEnabled(False);
   const Shot disabled = Grab(form.hwnd());
   EXPECT_EQ(Count(disabled, Rgb{0, 0, 0}), 0);
@@ -294,20 +296,20 @@ TEST(CommandInput, PointerAndButtons) {
   Pump(150);
   MoveOver(form, kLeft + 40, kTop + 12);  // on the caption text
   Pump(250);
-  EXPECT_EQ(form.button.core().buttonState(), button::kStateHovered)
+  EXPECT_EQ(CommandTestAccess::Core(form.button).buttonState(), button::kStateHovered)
       << "the caption counts as the button";
   MoveOver(form, kLeft + 5, kTop + 8);  // on the caption's box: it passes its events on
   Pump(50);
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   Pump(50);
-  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocusedHovered);
-  EXPECT_EQ(form.button.core().mouseIsDown(), True);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).buttonState(), button::kStateFocusedHovered);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).mouseIsDown(), True);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   Pump(50);
   EXPECT_EQ(clicks, 1);
   MoveOver(form, 150, 80);
   Pump(250);
-  EXPECT_EQ(form.button.core().buttonState(), button::kStateFocused);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).buttonState(), button::kStateFocused);
 
   // Press on the frame (outside the caption), drag out past a tick, release outside: no click.
   MoveOver(form, kLeft + 5, kTop + 2);
@@ -319,7 +321,7 @@ TEST(CommandInput, PointerAndButtons) {
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   Pump(50);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(form.button.core().mouseIsDown(), False);
+  EXPECT_EQ(CommandTestAccess::Core(form.button).mouseIsDown(), False);
   EXPECT_EQ(GetCapture(), nullptr) << "the mouse is let go";
 
   // A right-button click over the hovered button is a click too.

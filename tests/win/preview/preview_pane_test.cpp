@@ -12,7 +12,7 @@
 #include "forms/win32/picture.h"
 #include "forms/win32/process.h"
 #include "handle_number.h"
-#include "preview/win32/zoph_r.h"
+#include "preview/win32/preview_form.h"
 #include "pump.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"

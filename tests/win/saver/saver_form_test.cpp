@@ -11,7 +11,7 @@
 #include "program/main.h"
 #include "program/win32/modes.h"
 #include "saver_support.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::saver {
 namespace {

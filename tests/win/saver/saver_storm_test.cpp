@@ -158,7 +158,7 @@ TEST_F(SaverStorm, TheLastSweepCopyLeavesAStripThatTheResetFills) {
     ScriptedRandom script{c.r};
     ScopedRandom use(script);
     saver_->StartStorm();
-    ASSERT_EQ(saver_->storm().Direction, c.r < 0.5f ? 0 : 1);
+    ASSERT_EQ(saver_->storm().Direction, c.r < 0.5f ? storm::Wind::ToRight : storm::Wind::ToLeft);
     saver_->state().ScatterPhase = False;
     saver_->state().SweepX = 4;
     Damage();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "saver/win32/zoph_s.h"
+#include "saver/win32/saver_form.h"
 #include "storm/storm.h"
 
 namespace orvane::testing {

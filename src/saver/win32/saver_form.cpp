@@ -1,4 +1,4 @@
-#include "saver/win32/zoph_s.h"
+#include "saver/win32/saver_form.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "web/core/storm_frames.h"
+#include "storm/memory/storm_frames.h"
 
 #include "core/steps.h"
 
-namespace orvane::web {
+namespace orvane::storm {
 
 StormFrames::StormFrames(Picture display, Picture master) : display_(display), master_(master) {
   Step([&] { storm_.ScreenW = ToInteger(Long{display.width}); });
@@ -10,16 +10,15 @@ StormFrames::StormFrames(Picture display, Picture master) : display_(display), m
 }
 
 void StormFrames::Start() {
-  copies_.Forget();
-  CopyAll(display_, master_);
-  storm::StartStorm(storm_);
+  copies_.ShowClean();
+  StartStorm(storm_);
 }
 
 int StormFrames::Frame(double now) {
   refresh_.Observe(now);
   // Every frame starts a count of its own: the browser's frame rate may have changed.
-  batch_ = storm::BatchFor(storm::PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
-  counter_ = storm::FrameCounter(batch_);
+  batch_ = BatchFor(PassesPerFrameAtDefaultPace(refresh_.Micros()), storm_.ScreenW);
+  counter_ = FrameCounter(batch_);
   if (pausing_) {
     if (now < resumeAt_) return 0;
     pausing_ = false;
@@ -28,7 +27,7 @@ int StormFrames::Frame(double now) {
   frameEnded_ = false;
   int passes = 0;
   while (storm_.Running == True && !frameEnded_) {
-    storm::DrawPass(storm_, *this);
+    DrawPass(storm_, copies_, *this);
     ++passes;
   }
   return passes;
@@ -38,13 +37,8 @@ void StormFrames::Stop() {
   storm_.Running = False;
 }
 
-void StormFrames::ShowClean() {
-  copies_.Forget();
-  CopyAll(display_, master_);
-}
-
-// The page shows Display once the frame has ended: its copies whole there.
-bool StormFrames::EndFrame(const storm::PassDrawing& drawing) {
+// Display is shown once the frame has ended: its copies whole there.
+bool StormFrames::EndFrame(const PassDrawing& drawing) {
   frameEnded_ = counter_.EndsFrame(drawing);
   if (frameEnded_) copies_.MakeWhole();
   return frameEnded_;
@@ -56,4 +50,4 @@ void StormFrames::Pause(long micros) {
   resumeAt_ = now_ + static_cast<double>(micros) / 1000;
 }
 
-}  // namespace orvane::web
+}  // namespace orvane::storm

@@ -93,9 +93,10 @@ class Zoph_S : public forms::Form, private LeavingForm {
   static forms::PictureBoxSettings DesignedBox(Single left, bool visible);
   void EndSaver() { saver::EndSaver(storm_.Running, *this); }
 
-  // The pass's front end: the copies with BitBlt straight onto Display's window, where each
-  // shows at once; every pass a frame of its own, without a delay; the messages after every pass.
-  friend void storm::DrawPass<>(storm::Storm&, Zoph_S&);
+  // The pass's surface and host (storm/front_end.h): the copies with BitBlt straight onto
+  // Display's window, where each shows at once; every pass a frame of its own, without a delay;
+  // the messages after every pass.
+  friend struct storm::PassAccess;
   void CopySnapshot(const storm::SnapshotCopy& copy);
   void CopyBlock(const storm::BlockCopy& copy);
   void ShowClean();
@@ -104,6 +105,8 @@ class Zoph_S : public forms::Form, private LeavingForm {
   void Pause(long micros);
   void ReadEvents();
 };
+
+static_assert(storm::PassSurface<Zoph_S> && storm::PassHost<Zoph_S>);
 
 // The saver mode: loads the saver form, whose load handler shows the snapshot and runs the storm.
 void LoadSaver();

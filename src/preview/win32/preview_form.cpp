@@ -1,4 +1,4 @@
-#include "preview/win32/zoph_r.h"
+#include "preview/win32/preview_form.h"
 
 #include <memory>
 

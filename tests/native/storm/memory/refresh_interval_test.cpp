@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "web/core/refresh_interval.h"
+#include "storm/memory/refresh_interval.h"
 
-namespace orvane::web {
+namespace orvane::storm {
 namespace {
 
 long After(const std::vector<double>& times) {
@@ -50,4 +50,4 @@ TEST(RefreshInterval, TheShortestRecentInterval) {
 }
 
 }  // namespace
-}  // namespace orvane::web
+}  // namespace orvane::storm

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "web/core/pixels.h"
+#include "storm/memory/pixels.h"
 
-namespace orvane::web {
+namespace orvane::storm {
 namespace {
 
 // A picture whose every pixel tells its place and its picture apart from any other's.
@@ -87,4 +87,4 @@ TEST(Pixels, CopyAllMakesTheTargetTheSource) {
 }
 
 }  // namespace
-}  // namespace orvane::web
+}  // namespace orvane::storm

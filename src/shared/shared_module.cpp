@@ -1,4 +1,4 @@
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 #include "platform/platform.h"
 

@@ -4,14 +4,14 @@
 #include <variant>
 #include <vector>
 
-#include "web/core/sweep_copies.h"
+#include "storm/memory/sweep_copies.h"
 
-namespace orvane::web {
+namespace orvane::storm {
 namespace {
 
 constexpr int kWidth = 16, kHeight = 12;
 
-using Copy = std::variant<storm::SnapshotCopy, storm::BlockCopy>;
+using Copy = std::variant<SnapshotCopy, BlockCopy>;
 
 struct Case {
   const char* name;
@@ -23,24 +23,22 @@ struct Case {
 // the edges, blocks that read and write both inside and outside the snapshot.
 const Case kCases[] = {
     {"a block reading the snapshot, writing beside it",
-     {storm::SnapshotCopy{8, 0, 8, 12}, storm::BlockCopy{2, 3, 6, 5, 7, 4}}},
+     {SnapshotCopy{8, 0, 8, 12}, BlockCopy{2, 3, 6, 5, 7, 4}}},
     {"a block writing into the snapshot from beside it",
-     {storm::SnapshotCopy{8, 0, 8, 12}, storm::BlockCopy{6, 3, 6, 5, 2, 4}}},
+     {SnapshotCopy{8, 0, 8, 12}, BlockCopy{6, 3, 6, 5, 2, 4}}},
     {"a snapshot that does not cover the one before",
-     {storm::SnapshotCopy{0, 0, 6, 12}, storm::BlockCopy{4, 2, 4, 4, 2, 1},
-      storm::SnapshotCopy{10, 0, 6, 12}, storm::BlockCopy{8, 5, 5, 4, 11, 6}}},
+     {SnapshotCopy{0, 0, 6, 12}, BlockCopy{4, 2, 4, 4, 2, 1}, SnapshotCopy{10, 0, 6, 12},
+      BlockCopy{8, 5, 5, 4, 11, 6}}},
     {"a snapshot covering the one before",
-     {storm::SnapshotCopy{10, 0, 6, 12}, storm::BlockCopy{9, 2, 4, 4, 11, 1},
-      storm::SnapshotCopy{5, 0, 11, 12}, storm::BlockCopy{4, 5, 5, 4, 6, 6}}},
+     {SnapshotCopy{10, 0, 6, 12}, BlockCopy{9, 2, 4, 4, 11, 1}, SnapshotCopy{5, 0, 11, 12},
+      BlockCopy{4, 5, 5, 4, 6, 6}}},
     {"two blocks over one snapshot, the second reading what the first wrote",
-     {storm::SnapshotCopy{4, 0, 12, 12}, storm::BlockCopy{1, 1, 6, 5, 6, 3},
-      storm::BlockCopy{8, 6, 5, 5, 2, 2}}},
+     {SnapshotCopy{4, 0, 12, 12}, BlockCopy{1, 1, 6, 5, 6, 3}, BlockCopy{8, 6, 5, 5, 2, 2}}},
     {"a snapshot from the left, clipped, under a block from above Display",
-     {storm::SnapshotCopy{-5, 0, 16, 12}, storm::BlockCopy{3, 0, 5, 6, 2, -3}}},
+     {SnapshotCopy{-5, 0, 16, 12}, BlockCopy{3, 0, 5, 6, 2, -3}}},
     {"a block wholly inside the snapshot, over itself",
-     {storm::SnapshotCopy{0, 0, 16, 12}, storm::BlockCopy{4, 4, 6, 6, 5, 3}}},
-    {"a block outside the snapshot",
-     {storm::SnapshotCopy{12, 0, 4, 12}, storm::BlockCopy{1, 1, 5, 5, 2, 3}}},
+     {SnapshotCopy{0, 0, 16, 12}, BlockCopy{4, 4, 6, 6, 5, 3}}},
+    {"a block outside the snapshot", {SnapshotCopy{12, 0, 4, 12}, BlockCopy{1, 1, 5, 5, 2, 3}}},
 };
 
 std::vector<std::uint32_t> Numbered(std::uint32_t tag) {
@@ -60,11 +58,11 @@ TEST(SweepCopies, MakeWholeLeavesWhatEveryCopyInTurnLeaves) {
     std::vector<std::uint32_t> expected = display;
     SweepCopies copies(Of(display), Of(master));
     for (const Copy& copy : c.copies) {
-      if (const auto* s = std::get_if<storm::SnapshotCopy>(&copy)) {
+      if (const auto* s = std::get_if<SnapshotCopy>(&copy)) {
         copies.CopySnapshot(*s);
         CopyPixels(Of(expected), s->x, s->y, s->width, s->height, Of(master), 0, 0);
       } else {
-        const auto& b = std::get<storm::BlockCopy>(copy);
+        const auto& b = std::get<BlockCopy>(copy);
         copies.CopyBlock(b);
         CopyPixels(Of(expected), b.x, b.y, b.width, b.height, Of(expected), b.srcX, b.srcY);
       }
@@ -86,4 +84,4 @@ TEST(SweepCopies, AForgottenSnapshotIsNotMadeWhole) {
 }
 
 }  // namespace
-}  // namespace orvane::web
+}  // namespace orvane::storm

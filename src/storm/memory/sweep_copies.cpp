@@ -1,8 +1,8 @@
-#include "web/core/sweep_copies.h"
+#include "storm/memory/sweep_copies.h"
 
 #include <algorithm>
 
-namespace orvane::web {
+namespace orvane::storm {
 namespace {
 
 // A rectangle of Display, [left, right) x [top, bottom).
@@ -30,24 +30,23 @@ Area Written(Picture target, int x, int y, int width, int height, Picture source
                 {dx, dy, dx + source.width, dy + source.height});
 }
 
-Area SnapshotArea(Picture display, const storm::SnapshotCopy& s, Picture master) {
+Area SnapshotArea(Picture display, const SnapshotCopy& s, Picture master) {
   return Written(display, s.x, s.y, s.width, s.height, master, 0, 0);
 }
 
-Area BlockArea(Picture display, const storm::BlockCopy& b) {
+Area BlockArea(Picture display, const BlockCopy& b) {
   return Written(display, b.x, b.y, b.width, b.height, display, b.srcX, b.srcY);
 }
 
 // The pixels of Display the block copy reads.
-Area BlockSource(Picture display, const storm::BlockCopy& b) {
+Area BlockSource(Picture display, const BlockCopy& b) {
   const Area to = BlockArea(display, b);
   const int dx = b.x - b.srcX, dy = b.y - b.srcY;
   return {to.left - dx, to.top - dy, to.right - dx, to.bottom - dy};
 }
 
 // The snapshot's copy within part (a part of its area).
-void CopySnapshotPart(Picture display, const storm::SnapshotCopy& s, Picture master,
-                      const Area& part) {
+void CopySnapshotPart(Picture display, const SnapshotCopy& s, Picture master, const Area& part) {
   if (part.Empty()) return;
   CopyPixels(display, part.left, part.top, part.right - part.left, part.bottom - part.top, master,
              part.left - s.x, part.top - s.y);
@@ -55,7 +54,7 @@ void CopySnapshotPart(Picture display, const storm::SnapshotCopy& s, Picture mas
 
 }  // namespace
 
-void SweepCopies::CopySnapshot(const storm::SnapshotCopy& copy) {
+void SweepCopies::CopySnapshot(const SnapshotCopy& copy) {
   if (deferred_ && !Holds(SnapshotArea(display_, copy, master_),
                           SnapshotArea(display_, deferred_->snapshot, master_))) {
     MakeWhole();
@@ -63,10 +62,10 @@ void SweepCopies::CopySnapshot(const storm::SnapshotCopy& copy) {
   deferred_ = Deferred{copy, std::nullopt};
 }
 
-void SweepCopies::CopyBlock(const storm::BlockCopy& copy) {
+void SweepCopies::CopyBlock(const BlockCopy& copy) {
   if (deferred_ && deferred_->blockOver) MakeWhole();  // a block over a block over it
   if (deferred_) {
-    const storm::SnapshotCopy& s = deferred_->snapshot;
+    const SnapshotCopy& s = deferred_->snapshot;
     CopySnapshotPart(display_, s, master_,
                      Common(SnapshotArea(display_, s, master_), BlockSource(display_, copy)));
     deferred_->blockOver = copy;
@@ -74,9 +73,14 @@ void SweepCopies::CopyBlock(const storm::BlockCopy& copy) {
   CopyPixels(display_, copy.x, copy.y, copy.width, copy.height, display_, copy.srcX, copy.srcY);
 }
 
+void SweepCopies::ShowClean() {
+  Forget();
+  CopyAll(display_, master_);
+}
+
 void SweepCopies::MakeWhole() {
   if (!deferred_) return;
-  const storm::SnapshotCopy s = deferred_->snapshot;
+  const SnapshotCopy s = deferred_->snapshot;
   const Area whole = SnapshotArea(display_, s, master_);
   Area over;  // what the block copied over it, which stays
   if (const auto& b = deferred_->blockOver) over = Common(whole, BlockArea(display_, *b));
@@ -92,4 +96,4 @@ void SweepCopies::MakeWhole() {
   CopySnapshotPart(display_, s, master_, {over.right, over.top, whole.right, over.bottom});
 }
 
-}  // namespace orvane::web
+}  // namespace orvane::storm

@@ -1,9 +1,9 @@
-#include "web/core/refresh_interval.h"
+#include "storm/memory/refresh_interval.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::web {
+namespace orvane::storm {
 
 void RefreshInterval::Observe(double now) {
   const double interval = now - last_;
@@ -22,4 +22,4 @@ long RefreshInterval::Micros() const {
   return std::lround(shortest * 1000);
 }
 
-}  // namespace orvane::web
+}  // namespace orvane::storm

@@ -1,14 +1,14 @@
-// Pictures in the module's memory and the copies between them, as the storm's BitBlt calls do
-// them on the Windows screen: clipped to both pictures, overlapping parts of one picture copied
+// Pictures in memory and the copies between them, as the storm's BitBlt calls do them on the
+// Windows screen: clipped to both pictures, overlapping parts of one picture copied
 // as if from a copy taken first.
 #pragma once
 
 #include <cstdint>
 
-namespace orvane::web {
+namespace orvane::storm {
 
-// width x height pixels of 32 bits, row by row from the top left; the page shows the bytes as
-// red, green, blue and alpha.
+// width x height pixels of 32 bits, row by row from the top left (the page shows the bytes as
+// red, green, blue and alpha).
 struct Picture {
   std::uint32_t* pixels = nullptr;
   int width = 0;
@@ -24,4 +24,4 @@ void CopyPixels(Picture target, int x, int y, int width, int height, Picture sou
 // The whole of source onto target of the same size.
 void CopyAll(Picture target, Picture source);
 
-}  // namespace orvane::web
+}  // namespace orvane::storm

@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "command_access.h"
 #include "core/steps.h"
 #include "forms/win32/process.h"
 #include "forms/win32/screen.h"
 #include "handle_number.h"
+#include "mouse_pointer.h"
 #include "resources/resource_ids.h"
 #include "screen_pixels.h"
 #include "settings/dialog_position.h"
-#include "settings/win32/zoph_p.h"
-#include "shared/zoph_b.h"
+#include "settings/win32/settings_form.h"
+#include "shared/shared_module.h"
 #include "wine_platform.h"
 
 namespace orvane::settings {
@@ -27,6 +29,7 @@ namespace {
 
 using button::Command;
 using button::CommandSettings;
+using button::CommandTestAccess;
 
 using testing::Pixels;
 using testing::ProcessExited;
@@ -159,11 +162,12 @@ TEST_F(SettingsDialog, LayoutAsDesigned) {
   EXPECT_FLOAT_EQ(exit.Height(), 375 / ty);
   EXPECT_EQ(exit.Caption(), L"Exit");
   EXPECT_EQ(exit.Font(), form->lbl(9).Font());
-  EXPECT_EQ(exit.core().enabledFlag(), True);
-  EXPECT_EQ(exit.core().firstRun(), 1);
+  EXPECT_EQ(CommandTestAccess::Core(exit).enabledFlag(), True);
+  EXPECT_EQ(CommandTestAccess::Core(exit).firstRun(), 1);
   EXPECT_EQ(exit.Visible(), 255);
   EXPECT_EQ(exit.FontColour(), 0);
-  EXPECT_EQ(exit.core().buttonState(), button::kStateNormal);  // Initialize ran in the load handler
+  EXPECT_EQ(CommandTestAccess::Core(exit).buttonState(),
+            button::kStateNormal);  // Initialize ran in the load handler
 }
 
 TEST_F(SettingsDialog, TheFontsAreAJapaneseGothic) {
@@ -206,7 +210,8 @@ class ButtonsForm final : public forms::Form {
 TEST_F(SettingsDialog, InitButtonsWalksEveryCommand) {
   ButtonsForm buttons;
   buttons.Load();
-  ASSERT_EQ(buttons.first.core().enabledFlag(), False);  // no stored properties: a new button
+  ASSERT_EQ(CommandTestAccess::Core(buttons.first).enabledFlag(),
+            False);  // no stored properties: a new button
   struct Case {
     Boolean initialise, enable;
     Boolean enabled;
@@ -223,8 +228,10 @@ TEST_F(SettingsDialog, InitButtonsWalksEveryCommand) {
   for (const Case& c : cases) {
     InitButtons(buttons, c.initialise, c.enable);
     for (const Command* button : {&buttons.first, &buttons.second}) {
-      EXPECT_EQ(button->core().enabledFlag(), c.enabled) << c.initialise << " " << c.enable;
-      EXPECT_EQ(button->core().buttonState(), c.state) << c.initialise << " " << c.enable;
+      EXPECT_EQ(CommandTestAccess::Core(*button).enabledFlag(), c.enabled)
+          << c.initialise << " " << c.enable;
+      EXPECT_EQ(CommandTestAccess::Core(*button).buttonState(), c.state)
+          << c.initialise << " " << c.enable;
     }
   }
   buttons.Unload();
@@ -263,7 +270,7 @@ TEST_F(SettingsDialog, LoadPlacesTheDialogAndZoomsFromTheCursor) {
       "GetCursorPos()", "GetWindowRect(" + hwnd + ")",
       "DrawAnimatedRects(" + hwnd + ", 3, (100 200 100 200), " + rect + ")"};
   EXPECT_EQ(zoom, expected);
-  EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
+  EXPECT_EQ(testing::MousePointerNow(), forms::MousePointer::Default);
   EXPECT_TRUE(form->Timer1.Enabled());
   EXPECT_FALSE(IsWindowVisible(form->hwnd()));  // the zoom ends where the dialog then shows
 
@@ -533,7 +540,7 @@ TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   std::vector<forms::MousePointer> pointerDuringCall;
   std::vector<HCURSOR> cursorDuringCall;
   platform.script.shellExecute = [&](const char*) -> std::intptr_t {
-    pointerDuringCall.push_back(forms::Screen::GetMousePointer());
+    pointerDuringCall.push_back(testing::MousePointerNow());
     cursorDuringCall.push_back(GetCursor());
     return 2;  // SE_ERR_FNF: nothing registered; the pointer still comes back
   };
@@ -563,7 +570,7 @@ TEST_F(SettingsDialog, LinkOpensTheAddressUnderAnHourglass) {
   EXPECT_EQ(pointerDuringCall, std::vector<forms::MousePointer>{forms::MousePointer::Hourglass});
   EXPECT_EQ(cursorDuringCall,
             std::vector<HCURSOR>{LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT))});
-  EXPECT_EQ(forms::Screen::GetMousePointer(), forms::MousePointer::Default);
+  EXPECT_EQ(testing::MousePointerNow(), forms::MousePointer::Default);
   EXPECT_TRUE(showsHand()) << "afterwards the label's own cursor is back on the screen";
 
   // The credit line is no link.

@@ -1,18 +1,19 @@
-// A sweep's copies as the page makes them within one frame. Each pass of a sweep copies the
-// snapshot over a part of Display that holds the part the pass before copied it over, so only
-// the frame's last copy shows whole; of the others only what the pass's block copy reads of it
-// matters. On a wide screen a frame of a sweep makes dozens of copies of up to the whole screen:
-// doing only the parts that show keeps a sweep's frame as cheap as a scatter's, with the same
-// pixels at the frame's end.
+// A sweep's copies as a front end that draws in memory makes them within one frame (the pass's
+// surface in memory). Each pass of a sweep copies the snapshot over a part of Display that holds
+// the part the pass before copied it over, so only the frame's last copy shows whole; of the
+// others only what the pass's block copy reads of it matters. On a wide screen a frame of a
+// sweep makes dozens of copies of up to the whole screen: doing only the parts that show keeps
+// a sweep's frame as cheap as a scatter's, with the same pixels at the frame's end.
 #pragma once
 
 #include <optional>
 
 #include "storm/block_copy.h"
+#include "storm/front_end.h"
+#include "storm/memory/pixels.h"
 #include "storm/storm.h"
-#include "web/core/pixels.h"
 
-namespace orvane::web {
+namespace orvane::storm {
 
 // The copies of a storm's passes onto Display, the snapshot copy deferred: a block copy first
 // copies the part of it that it reads, and the snapshot is made whole where it shows once the
@@ -25,9 +26,11 @@ class SweepCopies {
 
   // Master's snapshot, from its corner, onto Display: deferred. A later one that covers it
   // takes its place.
-  void CopySnapshot(const storm::SnapshotCopy& copy);
+  void CopySnapshot(const SnapshotCopy& copy);
   // A block of Display onto Display itself, after the part of the deferred snapshot it reads.
-  void CopyBlock(const storm::BlockCopy& copy);
+  void CopyBlock(const BlockCopy& copy);
+  // All of Display shows the clean picture again, and what is deferred is no longer needed.
+  void ShowClean();
   // Display is about to be made clean: what is deferred is no longer needed.
   void Forget() { deferred_.reset(); }
   // The deferred snapshot, whole but where a block has been copied over it since.
@@ -35,8 +38,8 @@ class SweepCopies {
 
  private:
   struct Deferred {
-    storm::SnapshotCopy snapshot;
-    std::optional<storm::BlockCopy> blockOver;  // copied after the snapshot
+    SnapshotCopy snapshot;
+    std::optional<BlockCopy> blockOver;  // copied after the snapshot
   };
 
   Picture display_;
@@ -44,4 +47,6 @@ class SweepCopies {
   std::optional<Deferred> deferred_;
 };
 
-}  // namespace orvane::web
+static_assert(PassSurface<SweepCopies>);
+
+}  // namespace orvane::storm

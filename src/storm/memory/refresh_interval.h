@@ -1,12 +1,13 @@
-// How often the browser gives the page an animation frame: the display's refresh interval, the
-// pace that the storm's batches are measured against.
+// How often a front end that draws in memory is given a frame to draw (the browser's animation
+// frames, for the page): the display's refresh interval, the pace that the storm's batches are
+// measured against.
 #pragma once
 
 #include <array>
 
-namespace orvane::web {
+namespace orvane::storm {
 
-// Until the browser has shown its pace: 60 frames a second, the common display.
+// Until the frames have shown their pace: 60 frames a second, the common display.
 inline constexpr long kAssumedFrameMicros = 16'667;
 
 class RefreshInterval {
@@ -31,4 +32,4 @@ class RefreshInterval {
   bool seen_ = false;  // a frame came before
 };
 
-}  // namespace orvane::web
+}  // namespace orvane::storm

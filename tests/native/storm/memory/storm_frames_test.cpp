@@ -7,10 +7,10 @@
 
 #include "core/random.h"
 #include "scripted_random.h"
+#include "storm/memory/storm_frames.h"
 #include "storm/storm.h"
-#include "web/core/storm_frames.h"
 
-namespace orvane::web {
+namespace orvane::storm {
 namespace {
 
 constexpr int kWidth = 300;  // a sweep of 300 / 5 + 1 = 61 passes
@@ -118,7 +118,7 @@ TEST(StormFramesSweep, AWideScreensSweepShowsPartWayInItsFrames) {
   // smeared over it: from the right edge in with the wind to the right, from the left with the
   // wind to the left.
   const int offset = frames.storm().SweepX + 5;
-  const int fromLeft = frames.storm().Direction == 0 ? 1 : -1;
+  const int fromLeft = frames.storm().Direction == Wind::ToRight ? 1 : -1;
   int clean = 0, crossed = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 1920; ++x) {
@@ -151,7 +151,7 @@ TEST(StormFramesSweep, EveryFrameEndsWithThePixelsOfAllItsCopies) {
   LcgRandom pageNumbers, referenceNumbers;
   Pictures page(kWide, kLow), reference(kWide, kLow);
   StormFrames frames(page.Display(), page.Master());
-  storm::Storm storm;
+  Storm storm;
   storm.ScreenW = kWide;
   storm.ScreenH = kLow;
   {
@@ -160,7 +160,7 @@ TEST(StormFramesSweep, EveryFrameEndsWithThePixelsOfAllItsCopies) {
   }
   {
     ScopedRandom use(referenceNumbers);
-    storm::StartStorm(storm);
+    StartStorm(storm);
     reference.display = reference.master;
   }
   double now = 0;
@@ -173,7 +173,7 @@ TEST(StormFramesSweep, EveryFrameEndsWithThePixelsOfAllItsCopies) {
     }
     ScopedRandom use(referenceNumbers);
     for (int i = 0; i < passes; ++i) {
-      const storm::PassDrawing d = storm::StormPass(storm);
+      const PassDrawing d = StormPass(storm);
       if (const auto& s = d.snapshot) {
         CopyPixels(reference.Display(), s->x, s->y, s->width, s->height, reference.Master(), 0, 0);
       }
@@ -182,7 +182,7 @@ TEST(StormFramesSweep, EveryFrameEndsWithThePixelsOfAllItsCopies) {
                    b->srcX, b->srcY);
       }
       if (d.sweepEnded) reference.display = reference.master;
-      storm::CountPass(storm);
+      CountPass(storm);
     }
     if (frames.storm().ScatterPhase != True) ++sweepFrames;
     ASSERT_EQ(page.display, reference.display) << "frame at " << now;
@@ -211,4 +211,4 @@ TEST(StormFramesBlocks, EachPassCopiesFromWhatTheLastOneLeft) {
 }
 
 }  // namespace
-}  // namespace orvane::web
+}  // namespace orvane::storm

@@ -1,4 +1,4 @@
-#include "settings/win32/zoph_p.h"
+#include "settings/win32/settings_form.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 #include "settings/dialog_position.h"
 #include "settings/shading.h"
 #include "settings/zoom_origin.h"
-#include "shared/zoph_b.h"
+#include "shared/shared_module.h"
 
 namespace orvane::settings {
 namespace {

@@ -1,9 +1,9 @@
-#include "web/core/pixels.h"
+#include "storm/memory/pixels.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace orvane::web {
+namespace orvane::storm {
 namespace {
 
 // The part [first, last) of a copy of length n, from source offset s to target offset t,
@@ -44,4 +44,4 @@ void CopyAll(Picture target, Picture source) {
   CopyPixels(target, 0, 0, source.width, source.height, source, 0, 0);
 }
 
-}  // namespace orvane::web
+}  // namespace orvane::storm
