@@ -66,7 +66,7 @@ TimeOfDay SeedTime() {
 // The passes of a storm on width x height from its first sweep's start to a few passes into
 // the scatter after it, frames of passesPerFrame sweep passes (the pass that ends a sweep ends
 // its frame).
-std::vector<Drawn> FirstSweep(int width, int height, int passesPerFrame, Integer& direction) {
+std::vector<Drawn> FirstSweep(int width, int height, int passesPerFrame, storm::Wind& direction) {
   ScopedClock clock(&SeedTime);
   LcgRandom generator;
   ScopedRandom useGenerator(generator);
@@ -165,15 +165,15 @@ TEST(SweepCopies, EveryFrameEndsAsTheCopiesOneAfterTheOtherLeaveIt) {
     constexpr int kHeight = 130;
     const Picture master = Filled(width, kHeight, 1);
     const Picture before = Filled(width, kHeight, 2);  // what the scatter left
-    std::set<Integer> directions;
+    std::set<storm::Wind> directions;
     for (int hour = 0; hour < 24 && directions.size() < 2; ++hour) {
       seedTime = TimeOfDay{hour, 17, 29, 310};
       for (const int passesPerFrame : {1, 3, 8, 41}) {
-        Integer direction = 0;
+        storm::Wind direction{};
         const std::vector<Drawn> passes = FirstSweep(width, kHeight, passesPerFrame, direction);
         directions.insert(direction);
-        SCOPED_TRACE(testing::Message() << width << " wide, wind " << direction << ", "
-                                        << passesPerFrame << " sweep passes a frame");
+        SCOPED_TRACE(testing::Message() << width << " wide, wind " << static_cast<int>(direction)
+                                        << ", " << passesPerFrame << " sweep passes a frame");
         const std::vector<Picture> expected = EveryCopy(passes, before, master);
         long fromMaster = 0;
         const std::vector<Picture> made = SweepCopied(passes, before, master, fromMaster);
