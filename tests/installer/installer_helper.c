@@ -8,6 +8,10 @@
 //     runs PROGRAM with exactly that command line after its quoted name (as NSIS wants /D=, the
 //     rest of the line, unquoted), waits for its end and prints "exit N": the whole exit code,
 //     where Wine gives Linux only its low byte.
+//   installer_helper texts "TITLE"
+//     prints the text of every window inside the visible top-level window whose title begins
+//     with TITLE, a line each (what the user reads on the page shown, each page's title adding
+//     its own words); exit code 1 when there is no such window.
 //
 // A 32-bit program, for both kinds of Windows: on 64-bit Windows it looks past WOW64's
 // redirection, so that System32 is the real one.
@@ -62,6 +66,54 @@ static int Run(const char* program, const char* arguments) {
   return 0;
 }
 
+static BOOL CALLBACK PrintText(HWND window, LPARAM unused) {
+  (void)unused;
+  char text[1024];
+  DWORD_PTR length = 0;
+  // WM_GETTEXT, not GetWindowText: the controls are another process's.
+  if (SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
+                          &length) &&
+      length > 0 && IsWindowVisible(window)) {
+    text[sizeof text - 1] = 0;
+    for (char* c = text; *c; ++c) {
+      if (*c == '\r' || *c == '\n') {
+        *c = ' ';
+      }
+    }
+    puts(text);
+  }
+  return TRUE;
+}
+
+typedef struct {
+  const char* title;
+  HWND found;
+} Search;
+
+static BOOL CALLBACK FindByTitle(HWND window, LPARAM searched) {
+  Search* search = (Search*)searched;
+  char title[512];
+  const size_t length = strlen(search->title);
+  if (IsWindowVisible(window) && GetWindowTextA(window, title, sizeof title) > 0 &&
+      strncmp(title, search->title, length) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+static int Texts(const char* title) {
+  Search search = {title, NULL};
+  EnumWindows(FindByTitle, (LPARAM)&search);
+  if (!search.found) {
+    puts("no window");
+    return 1;
+  }
+  EnumChildWindows(search.found, PrintText, 0);
+  fflush(stdout);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "hold") == 0) {
     return Hold(argv[2]);
@@ -69,6 +121,10 @@ int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "run") == 0) {
     return Run(argv[2], argv[3]);
   }
-  fputs("usage: installer_helper hold PATH | run PROGRAM \"ARGUMENTS\"\n", stderr);
+  if (argc == 3 && strcmp(argv[1], "texts") == 0) {
+    return Texts(argv[2]);
+  }
+  fputs("usage: installer_helper hold PATH | run PROGRAM \"ARGUMENTS\" | texts \"TITLE\"\n",
+        stderr);
   return 2;
 }

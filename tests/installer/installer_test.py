@@ -17,6 +17,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -174,17 +175,45 @@ class InstallerCase(unittest.TestCase):
                     started.wait()
             output.seek(0)
             text = output.read()
-            output.close()
             said = re.fullmatch(rb"exit (\d+)\r?\n", text)
             self.assertIsNotNone(said, f"installer_helper run {program}: {text!r}")
             return int(said.group(1))
 
+        self.addCleanup(output.close)
         self.addCleanup(lambda: started.poll() is None and (started.kill(), started.wait()))
+        self.addCleanup(self.end_installers)
         return exit_code
 
     def exit_code(self, program, command_line, timeout=180):
         """The whole exit code of a Windows program run with that command line after its name."""
         return self.start(program, command_line)(timeout)
+
+    def page_texts(self, title):
+        """The texts of the controls of the window whose title begins with title, as the user
+        reads them."""
+        with tempfile.TemporaryFile() as output:
+            subprocess.run(["wine", ARGS.helper, "texts", title], env=self.session.env,
+                           stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.DEVNULL,
+                           timeout=60)
+            output.seek(0)
+            return output.read().decode("ascii", "replace").splitlines()
+
+    def wait_page(self, title, pattern, timeout=60):
+        """The first match of pattern in the texts of the window of that title, once a page
+        that shows it is up."""
+        found = []
+
+        def shown():
+            for line in self.page_texts(title):
+                match = re.search(pattern, line)
+                if match:
+                    found.append(match)
+                    return True
+            return False
+
+        self.assertTrue(wait_for(shown, timeout, interval=0.2),
+                        f"no {pattern!r} in {title}: {self.page_texts(title)}")
+        return found[0]
 
     def install(self, setup=None, *switches, code=0):
         """The silent install with switches (a /D= last, as it must be), its exit code checked."""
@@ -222,6 +251,16 @@ class InstallerCase(unittest.TestCase):
         self.assertIsNotNone(self.session.find_window("Orvane_main", timeout=60),
                              f"{path} /s showed no saver")
         return ended, runner
+
+    def end_installers(self):
+        """Ends every OrvaneSetup.exe left running in the prefix (one left on a page)."""
+        for pid in pids_with_environment(f"WINEPREFIX={self.session.prefix}"):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"orvanesetup.exe" in f.read().lower():
+                        os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
 
     def uninstallers_running(self):
         running = []
@@ -294,6 +333,18 @@ class InstallerCase(unittest.TestCase):
 
 
 
+    def to_components_page(self, setup, caption):
+        """Starts setup as a user does and goes to its components page: on the welcome and the
+        licence pages Next and I Agree are the default buttons. The exit code's function."""
+        exit_code = self.start(windows_path(setup), "")
+        self.wait_page(caption, r"^Welcome to ")
+        self.session.key("Return")
+        self.wait_page(caption, r"I Agree")
+        self.session.key("Return")
+        self.wait_page(caption, r"Space required: ")
+        return exit_code
+
+
 class Installer(InstallerCase):
     def test_silent_install_then_the_saver_from_its_place_then_silent_uninstall(self):
         self.install()
@@ -341,6 +392,22 @@ class Installer(InstallerCase):
             held.release()
         self.wait_uninstalled(folder)
         self.assertNothingLeft(entry)
+
+    def test_the_space_shown_is_what_the_install_writes(self):
+        caption = f"Orvane {project_version(os.path.join(ARGS.source, 'CMakeLists.txt'))} Setup"
+        self.to_components_page(ARGS.setup, caption)
+        shown = self.wait_page(caption, r"Space required: ([\d.]+) ?(KB|MB)")
+        kib = float(shown.group(1)) * (1024 if shown.group(2) == "MB" else 1)
+        self.end_installers()
+        self.assertTrue(wait_for(lambda: self.session.find_window(caption) is None, 30))
+
+        self.install()
+        entry = self.assertInstalled()
+        uninstaller = re.fullmatch(r'"([^"]+)"', entry["UninstallString"]).group(1)
+        written = (os.path.getsize(self.unix_path(SYSTEM_SAVER))
+                   + os.path.getsize(self.unix_path(uninstaller))) / 1024
+        # The installer counts each file in whole KiB, rounded up.
+        self.assertTrue(written <= kib <= written + 2, f"{kib} KiB shown, {written:.1f} written")
 
     def test_the_installer_states_the_savers_version_and_maker(self):
         setup_strings, setup_fixed = version_strings(ARGS.setup)

@@ -138,6 +138,19 @@ class Upgrade(InstallerCase):
         self.restart_windows()
         self.assertNothingLeft(entry)
 
+    def test_the_interactive_upgrade_over_a_held_file_says_so_on_its_last_page(self):
+        self.install()
+        self.assertVersionOne()
+        caption = f"Orvane {TWO['version']} Setup"
+        with Held(self, SYSTEM_SAVER):
+            self.to_components_page(TWO["setup"], caption)
+            self.session.key("Return")  # Install
+            self.wait_page(caption, r"takes its place when Windows next starts")
+            self.assertTrue(same_file(self.installed_saver(), self.windows.scr),
+                            "the held file changed")
+            self.assertNotEqual(self.pending_renames(), [], "nothing is queued for the next start")
+            self.end_installers()
+
     def test_a_downgrade_is_refused_silently_unless_forced_and_asked_interactively(self):
         self.install(TWO["setup"])
         self.assertVersionTwo()

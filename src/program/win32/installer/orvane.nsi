@@ -260,12 +260,20 @@ Function .onInit
     ${EndIf}
   ${EndIf}
 
-  ; Only the build for this Windows is written, and only its size is shown.
+  ; Only the build for this Windows is written, and only its size is shown; the uninstaller's,
+  ; which makensis does not count, is its size as written.
   ${If} ${RunningX64}
     !insertmacro UnselectSection ${SecSaver32}
   ${Else}
     !insertmacro UnselectSection ${SecSaver64}
   ${EndIf}
+  InitPluginsDir
+  WriteUninstaller "$PLUGINSDIR\Uninstall.exe"
+  !insertmacro FileSize "$PLUGINSDIR\Uninstall.exe" $1
+  Delete "$PLUGINSDIR\Uninstall.exe"
+  IntOp $1 $1 + 1023
+  IntOp $1 $1 / 1024
+  SectionSetSize ${SecSaver} $1
 
   ${GetParameters} $0
   ; An upgrade keeps the user's own choice of screen saver, unless asked.
