@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
   libxcb1-dev dpkg-dev debhelper xscreensaver xscreensaver-data xscreensaver-data-extra lintian desktop-file-utils
-  rpm rpmlint fakeroot nsis
+  rpm rpmlint fakeroot nsis osslsigncode openssl
   emscripten chromium chromium-driver firefox-esr
 )
 

@@ -3,23 +3,29 @@
 given, on a private Xvfb: the silent install puts the Orvane.scr built for that Windows into its
 real System32, makes it the user's screen saver and lists its uninstaller among the programs;
 the saver runs from there as the system starts it; the silent uninstall leaves nothing of it,
-and leaves alone a screen saver that the user chose since.
+and leaves alone a screen saver that the user chose since, even on a busy machine.
 
     PYTHONPATH=tests tests/installer/installer_test.py --setup build/win64/OrvaneSetup.exe \\
-        --scr64 build/win64/Orvane.scr --scr32 build/win32/Orvane.scr --windows win64|win32
+        --scr64 build/win64/Orvane.scr --scr32 build/win32/Orvane.scr --windows win64|win32 \\
+        --helper build/win64/tests/installer/installer_helper.exe
+
+The cases of a second version over the first are upgrade_test.py's, on these helpers.
 """
 
 import argparse
 import os
 import re
+import select
 import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import unittest
 
 from e2e.pe.pe_file import RT_VERSION, PeFile, parse_version_info, version_text
-from e2e.session import Session
+from e2e.session import Session, windows_path
 from harness.processes import pids_with_environment
 from harness.waiting import wait_for
 
@@ -28,6 +34,14 @@ DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SYSTEM_SAVER = r"C:\windows\system32\Orvane.scr"
 
 ARGS = None
+# How the top-level CMakeLists.txt gives the one version.
+PROJECT_VERSION = re.compile(r"^project\(Orvane VERSION (\d+\.\d+\.\d+)", re.MULTILINE)
+
+
+def project_version(cmakelists):
+    """The version that project() gives in that CMakeLists.txt, read from its text."""
+    with open(cmakelists) as f:
+        return PROJECT_VERSION.search(f.read()).group(1)
 
 
 class Windows:
@@ -61,7 +75,42 @@ def version_strings(path):
                      version_text(fixed["product_version_ms"], fixed["product_version_ls"]))
 
 
-class Installer(unittest.TestCase):
+class Held:
+    """A file kept in use by another program (installer_helper.exe hold) of the prefix, as long
+    as the with block runs or until release()."""
+
+    def __init__(self, case, windows_path):
+        self.program = subprocess.Popen(["wine", ARGS.helper, "hold", windows_path],
+                                        env=case.session.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        said = b""
+        if select.select([self.program.stdout], [], [], 120)[0]:
+            said = self.program.stdout.readline()
+        if said.strip() != b"held":
+            self.release()
+            case.fail(f"installer_helper could not hold {windows_path}: {said!r}")
+
+    def release(self):
+        if self.program.poll() is None:
+            self.program.stdin.close()
+            try:
+                self.program.wait(60)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+                self.program.wait()
+        self.program.stdout.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.release()
+
+
+class InstallerCase(unittest.TestCase):
+    """The prefix and what the cases look at in it; no case of its own."""
+
     @classmethod
     def setUpClass(cls):
         cls.windows = Windows(ARGS.windows)
@@ -107,20 +156,111 @@ class Installer(unittest.TestCase):
                 program.kill()
                 program.wait()
 
-    def install(self):
-        self.assertEqual(self.run_windows_program(ARGS.setup, "/S"), 0, "the silent install")
+    def start(self, program, command_line):
+        """Starts a Windows program with exactly that command line after its name; call the
+        answer with a timeout for its whole exit code (Wine hands Linux only the low byte)."""
+        # Its output to a file: the Wine services that the prefix's first program starts inherit
+        # it, and a pipe would stay open as long as they run.
+        output = tempfile.TemporaryFile()
+        started = subprocess.Popen(["wine", ARGS.helper, "run", program, command_line],
+                                   env=self.session.env, stdin=subprocess.DEVNULL, stdout=output,
+                                   stderr=subprocess.DEVNULL)
 
-    def uninstall(self, entry):
-        """Runs the entry's QuietUninstallString as the system's list of programs does, and
-        waits for what it does: the uninstaller hands over to a copy of itself in the user's
-        temporary folder, which ends by removing the program's folder."""
+        def exit_code(timeout=180):
+            try:
+                started.wait(timeout)
+            finally:
+                if started.poll() is None:
+                    started.kill()
+                    started.wait()
+            output.seek(0)
+            text = output.read()
+            said = re.fullmatch(rb"exit (\d+)\r?\n", text)
+            self.assertIsNotNone(said, f"installer_helper run {program}: {text!r}")
+            return int(said.group(1))
+
+        self.addCleanup(output.close)
+        self.addCleanup(lambda: started.poll() is None and (started.kill(), started.wait()))
+        self.addCleanup(self.end_installers)
+        return exit_code
+
+    def exit_code(self, program, command_line, timeout=180):
+        """The whole exit code of a Windows program run with that command line after its name."""
+        return self.start(program, command_line)(timeout)
+
+    def page_texts(self, title):
+        """The texts of the controls of the window whose title begins with title, as the user
+        reads them."""
+        with tempfile.TemporaryFile() as output:
+            subprocess.run(["wine", ARGS.helper, "texts", title], env=self.session.env,
+                           stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.DEVNULL,
+                           timeout=60)
+            output.seek(0)
+            return output.read().decode("ascii", "replace").splitlines()
+
+    def wait_page(self, title, pattern, timeout=60):
+        """The first match of pattern in the texts of the window of that title, once a page
+        that shows it is up."""
+        found = []
+
+        def shown():
+            for line in self.page_texts(title):
+                match = re.search(pattern, line)
+                if match:
+                    found.append(match)
+                    return True
+            return False
+
+        self.assertTrue(wait_for(shown, timeout, interval=0.2),
+                        f"no {pattern!r} in {title}: {self.page_texts(title)}")
+        return found[0]
+
+    def install(self, setup=None, *switches, code=0):
+        """The silent install with switches (a /D= last, as it must be), its exit code checked."""
+        command_line = " ".join(["/S", *switches])
+        self.assertEqual(self.exit_code(windows_path(setup or ARGS.setup), command_line), code,
+                         f"the silent install {command_line}")
+
+    def start_uninstall(self, entry):
+        """Runs the entry's QuietUninstallString as the system's list of programs does: the
+        uninstaller hands over to a copy of itself in the user's temporary folder and ends. The
+        folder that the copy removes as it ends."""
         program, argument = re.fullmatch(r'"([^"]+)" (/S)', entry["QuietUninstallString"]).groups()
-        folder = os.path.dirname(self.unix_path(program))
         self.assertEqual(self.run_windows_program(program, argument), 0, "the uninstaller")
+        return os.path.dirname(self.unix_path(program))
+
+    def wait_uninstalled(self, folder):
         self.assertTrue(wait_for(lambda: not os.path.exists(folder), 120),
                         f"{folder} is still there")
         self.assertTrue(wait_for(lambda: not self.uninstallers_running(), 60),
                         "the uninstaller's copy still runs")
+
+    def uninstall(self, entry):
+        """The silent uninstall, waited for to its end."""
+        self.wait_uninstalled(self.start_uninstall(entry))
+
+    def start_saver(self):
+        """Starts the user's screen saver as the system does (its path, /s) and waits for its
+        window; the list its exit code goes into as it ends, and the thread that waits for it."""
+        path = self.desktop_value("SCRNSAVE.EXE")
+        ended = []
+        runner = threading.Thread(target=lambda: ended.append(self.run_windows_program(
+            path, "/s", loader=self.windows.loader, timeout=120)))
+        runner.start()
+        self.addCleanup(runner.join, 180)
+        self.assertIsNotNone(self.session.find_window("Orvane_main", timeout=60),
+                             f"{path} /s showed no saver")
+        return ended, runner
+
+    def end_installers(self):
+        """Ends every OrvaneSetup.exe left running in the prefix (one left on a page)."""
+        for pid in pids_with_environment(f"WINEPREFIX={self.session.prefix}"):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"orvanesetup.exe" in f.read().lower():
+                        os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
 
     def uninstallers_running(self):
         running = []
@@ -135,10 +275,14 @@ class Installer(unittest.TestCase):
 
     # --- what the install leaves -----------------------------------------------------------
 
-    def assertInstalled(self):
-        """The installed file, the Uninstall entry and the user's saver; returns the entry."""
+    def assertInstalled(self, scr=None, cmakelists=None, current=True, folder=None):
+        """The installed file (the build scr, by default this kind's), the Uninstall entry of
+        the version that cmakelists gives (by default the source tree's) with its uninstaller in
+        folder (by default the one for the kind of Windows), and the user's saver (Orvane unless
+        current is False); returns the entry."""
+        scr = scr or self.windows.scr
         saver = self.unix_path(SYSTEM_SAVER)
-        with open(saver, "rb") as installed, open(self.windows.scr, "rb") as built:
+        with open(saver, "rb") as installed, open(scr, "rb") as built:
             self.assertEqual(installed.read(), built.read(), f"{saver}: the {self.windows.arch} "
                              "build")
         self.assertEqual(PeFile.load(saver).machine_name, self.windows.machine)
@@ -149,9 +293,12 @@ class Installer(unittest.TestCase):
 
         entry = self.query(UNINSTALL_KEY, *self.windows.own_view)
         self.assertIsNotNone(entry, "no Uninstall entry in the system's own view")
-        strings, _ = version_strings(saver)
+        strings, (file_version, _) = version_strings(saver)
         self.assertEqual(entry["DisplayName"], strings["ProductName"])
-        self.assertEqual(entry["DisplayVersion"], strings["ProductVersion"])
+        # The whole version, as project() gives it, where the block's texts abbreviate it.
+        version = project_version(cmakelists or os.path.join(ARGS.source, "CMakeLists.txt"))
+        self.assertEqual(entry["DisplayVersion"], version)
+        self.assertEqual(file_version, version + ".0")
         self.assertEqual(entry["Publisher"], strings["CompanyName"])
         icon, _, index = entry["DisplayIcon"].rpartition(",")
         self.assertEqual(index, "0")
@@ -161,16 +308,19 @@ class Installer(unittest.TestCase):
         self.assertTrue(os.path.isfile(self.unix_path(uninstaller)), uninstaller)
         self.assertTrue(os.path.samefile(self.unix_path(entry["InstallLocation"]),
                                          os.path.dirname(self.unix_path(uninstaller))))
-        if self.windows.is_64_bit:
+        if folder:
+            self.assertEqual(entry["InstallLocation"], folder)
+        elif self.windows.is_64_bit:
             self.assertTrue(uninstaller.startswith("C:\\Program Files\\"), uninstaller)
         total = os.path.getsize(saver) + os.path.getsize(self.unix_path(uninstaller))
         self.assertEqual(entry["EstimatedSize"], -(-total // 1024), "KiB of its two files")
         self.assertEqual((entry["NoModify"], entry["NoRepair"]), (1, 1))
 
-        current = self.desktop_value("SCRNSAVE.EXE")
-        self.assertIsNotNone(current, "the user's screen saver is not set")
-        self.assertTrue(os.path.samefile(self.unix_path(current), saver), current)
-        self.assertEqual(self.desktop_value("ScreenSaveActive"), "1")
+        if current:
+            chosen = self.desktop_value("SCRNSAVE.EXE")
+            self.assertIsNotNone(chosen, "the user's screen saver is not set")
+            self.assertTrue(os.path.samefile(self.unix_path(chosen), saver), chosen)
+            self.assertEqual(self.desktop_value("ScreenSaveActive"), "1")
         return entry
 
     def assertNothingLeft(self, entry):
@@ -181,24 +331,29 @@ class Installer(unittest.TestCase):
         for view in (self.windows.own_view, ["/reg:32"] if self.windows.is_64_bit else []):
             self.assertIsNone(self.query(UNINSTALL_KEY, *view), f"the entry is left {view}")
 
-    # --- the cases -------------------------------------------------------------------------
 
+
+    def to_components_page(self, setup, caption):
+        """Starts setup as a user does and goes to its components page: on the welcome and the
+        licence pages Next and I Agree are the default buttons. The exit code's function."""
+        exit_code = self.start(windows_path(setup), "")
+        self.wait_page(caption, r"^Welcome to ")
+        self.session.key("Return")
+        self.wait_page(caption, r"I Agree")
+        self.session.key("Return")
+        self.wait_page(caption, r"Space required: ")
+        return exit_code
+
+
+class Installer(InstallerCase):
     def test_silent_install_then_the_saver_from_its_place_then_silent_uninstall(self):
         self.install()
         entry = self.assertInstalled()
 
         # As the system starts the user's saver: the path it was given, with /s; a key ends it.
-        path = self.desktop_value("SCRNSAVE.EXE")
-        ended = []
-        runner = threading.Thread(target=lambda: ended.append(self.run_windows_program(
-            path, "/s", loader=self.windows.loader, timeout=120)))
-        runner.start()
-        try:
-            self.assertIsNotNone(self.session.find_window("Orvane_main", timeout=60),
-                                 f"{path} /s showed no saver")
-            self.session.key("space")
-        finally:
-            runner.join(180)
+        ended, runner = self.start_saver()
+        self.session.key("space")
+        runner.join(180)
         self.assertEqual(ended, [0], "the saver's exit code")
 
         self.uninstall(entry)
@@ -222,6 +377,38 @@ class Installer(unittest.TestCase):
                 self.assertEqual(self.desktop_value("ScreenSaveActive"), "1" if kept else "0")
                 self.assertTrue(os.path.exists(other_file), "another saver's file was removed")
 
+    def test_the_uninstaller_removes_its_own_file_once_its_first_copy_has_ended(self):
+        # On a busy machine the installed uninstaller, which starts its copy in the temporary
+        # folder, may not have ended when the copy removes it: here another program holds the
+        # file until the copy has done the rest (the entry gone), a moment past its first try.
+        self.install()
+        entry = self.assertInstalled()
+        uninstaller = re.fullmatch(r'"([^"]+)"', entry["UninstallString"]).group(1)
+        with Held(self, uninstaller) as held:
+            folder = self.start_uninstall(entry)
+            self.assertTrue(wait_for(lambda: self.query(UNINSTALL_KEY, *self.windows.own_view)
+                                     is None, 120), "the copy never removed the entry")
+            self.assertTrue(os.path.exists(self.unix_path(uninstaller)), "not held")
+            held.release()
+        self.wait_uninstalled(folder)
+        self.assertNothingLeft(entry)
+
+    def test_the_space_shown_is_what_the_install_writes(self):
+        caption = f"Orvane {project_version(os.path.join(ARGS.source, 'CMakeLists.txt'))} Setup"
+        self.to_components_page(ARGS.setup, caption)
+        shown = self.wait_page(caption, r"Space required: ([\d.]+) ?(KB|MB)")
+        kib = float(shown.group(1)) * (1024 if shown.group(2) == "MB" else 1)
+        self.end_installers()
+        self.assertTrue(wait_for(lambda: self.session.find_window(caption) is None, 30))
+
+        self.install()
+        entry = self.assertInstalled()
+        uninstaller = re.fullmatch(r'"([^"]+)"', entry["UninstallString"]).group(1)
+        written = (os.path.getsize(self.unix_path(SYSTEM_SAVER))
+                   + os.path.getsize(self.unix_path(uninstaller))) / 1024
+        # The installer counts each file in whole KiB, rounded up.
+        self.assertTrue(written <= kib <= written + 2, f"{kib} KiB shown, {written:.1f} written")
+
     def test_the_installer_states_the_savers_version_and_maker(self):
         setup_strings, setup_fixed = version_strings(ARGS.setup)
         scr_strings, scr_fixed = version_strings(self.windows.scr)
@@ -233,22 +420,35 @@ class Installer(unittest.TestCase):
         self.assertEqual(PeFile.load(ARGS.setup).machine_name, "i686")
 
 
-def main():
+def parse_arguments(description, *more):
+    """The installer's build, the kind of Windows, and more (name, help) of the caller's own."""
     global ARGS
-    parser = argparse.ArgumentParser(description=__doc__,
+    parser = argparse.ArgumentParser(description=description,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--setup", required=True, help="OrvaneSetup.exe")
     parser.add_argument("--scr64", required=True, help="the 64-bit Orvane.scr it holds")
     parser.add_argument("--scr32", required=True, help="the 32-bit Orvane.scr it holds")
+    parser.add_argument("--helper", required=True,
+                        help="installer_helper.exe: a file kept in use, whole exit codes")
+    parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), "..", ".."),
+                        help="the source tree they are built from")
     parser.add_argument("--windows", required=True, choices=["win64", "win32"],
                         help="the kind of Windows the Wine prefix is")
+    for name, text in more:
+        parser.add_argument(name, required=True, help=text)
     ARGS, rest = parser.parse_known_args()
-    for name in ("setup", "scr64", "scr32"):
+    for name in ("setup", "scr64", "scr32", "helper", "source"):
         setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
     # Built outside the preset's ALL, once both presets are built: a failure, never a skip.
-    missing = [p for p in (ARGS.setup, ARGS.scr64, ARGS.scr32) if not os.path.isfile(p)]
+    missing = [p for p in (ARGS.setup, ARGS.scr64, ARGS.scr32, ARGS.helper)
+               if not os.path.isfile(p)]
     if missing:
         sys.exit(f"not built: {', '.join(missing)} (make installer builds them)")
+    return ARGS, rest
+
+
+def main():
+    _, rest = parse_arguments(__doc__)
     unittest.main(argv=[sys.argv[0], "-v", *rest])
 
 
