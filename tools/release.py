@@ -10,8 +10,8 @@ entries there is needs it as its latest entry; the release is refused, naming ea
 lacks it, before anything is built. Then the builds, through make (`make installer deb rpm
 web`), with the signing variables passed on to the Windows build when given: SIGN_PKCS12 (a
 PKCS#12 certificate), SIGN_PASSWORD_FILE (the file holding its password) and, optionally,
-SIGN_TIMESTAMP_URL (a time-stamp server); without them one line says that the Windows files
-are unsigned, and with them a Windows file that comes out unsigned refuses the release. Last,
+SIGN_TIMESTAMP_URL (a time-stamp server); without them the installer's build says in one line
+that the Windows files are unsigned, and with them a Windows file that comes out unsigned refuses the release. Last,
 the folder, emptied first:
 
     Orvane-VERSION-win64.scr, Orvane-VERSION-win32.scr   the saver for each kind of Windows
@@ -171,10 +171,9 @@ def has_signature(path):
 
 
 def build(repo, env, signed):
+    # The installer's build says in one line whether the Windows files are signed.
     if signed:
         say(f"signing the Windows files with {signed['SIGN_PKCS12']}")
-    else:
-        say("the Windows files are unsigned (no SIGN_PKCS12 and SIGN_PASSWORD_FILE given)")
     command = ["make", "--no-print-directory", "installer", "deb", "rpm", "web"]
     command += [f"{k}={v}" for k, v in (signed or {}).items()]
     if env.get("JOBS"):

@@ -158,8 +158,8 @@ class Release(unittest.TestCase):
 
     def test_it_says_the_windows_files_are_unsigned(self):
         lines = [line for line in self.said[0].splitlines() if "unsigned" in line]
-        self.assertEqual(lines, ["make release: the Windows files are unsigned (no SIGN_PKCS12 "
-                                 "and SIGN_PASSWORD_FILE given)"])
+        self.assertEqual(lines, ["OrvaneSetup.exe, its uninstaller and both Orvane.scr are unsigned "
+                                 "(no SIGN_PKCS12 given)"])
 
     def test_twice_the_same_files(self):
         first, second = (sorted(os.listdir(d)) for d in self.dists)
