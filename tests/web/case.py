@@ -4,10 +4,12 @@ pictures."""
 
 import base64
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 
+from harness import REPO_ROOT
 from harness.browsers import open_browser
 from harness.frames import Frame, desktop_pattern, pattern_position
 from harness.server import PageServer
@@ -27,6 +29,12 @@ def page_dir():
 
 def browser_name():
     return _config["browser"]
+
+
+def project_version():
+    """The version project() gives in the tree's CMakeLists.txt."""
+    with open(os.path.join(REPO_ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(Orvane VERSION ([0-9.]+)", f.read())[1]
 
 
 # A browser without screen capture, as on most phones.
@@ -55,7 +63,7 @@ class WebCase(unittest.TestCase):
     def setUpClass(cls):
         if browser_name() in cls.lacks:
             raise unittest.SkipTest(f"{browser_name()}: {cls.lacks[browser_name()]}")
-        cls.server = PageServer(page_dir())
+        cls.server = PageServer(cls.served_folder())
         cls.blank = cls.server.put("blank.html", b"<!doctype html><title>blank</title>",
                                    "text/html")
         try:
@@ -72,6 +80,11 @@ class WebCase(unittest.TestCase):
         cls.pattern = desktop_pattern(cls.width, cls.height)
         cls.pattern_url = cls.server.put("pattern.png", cls.pattern._png(), "image/png")
         cls.pattern_raw = cls.server.put("pattern.rgba", rgba_bytes(cls.pattern))
+
+    @classmethod
+    def served_folder(cls):
+        """The folder the class's server serves: the installed page's."""
+        return page_dir()
 
     @classmethod
     def tearDownClass(cls):

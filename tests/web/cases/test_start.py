@@ -176,8 +176,9 @@ class OwnFolder(WebCase):
         self.wait_until_ready()
         self.browser.click_element("#go")
         self.assertTrue(self.wait_for_frames(2), "no storm over the built-in picture")
+        # Its own files by their address, without the version's query.
         fetched = self.browser.js(
-            "return performance.getEntriesByType('resource').map(e => e.name)")
+            "return performance.getEntriesByType('resource').map(e => e.name.split('?')[0])")
         # The probe's reference picture is the cases' own.
         outside = [url for url in fetched if not url.startswith(self.server.root)
                    or url.startswith(self.server.root + "test/") and not url.endswith(".rgba")]
