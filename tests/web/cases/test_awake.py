@@ -25,6 +25,7 @@ WATCH_LOCKS = ("""(() => {
 
 class Awake(WebCase):
     browser_scripts = WATCH_LOCKS
+    lacks = {"webkit": "WebKitGTK grants no screen wake lock"}
 
     def held(self):
         """The locks given so far: whether each is still held."""

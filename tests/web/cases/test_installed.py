@@ -43,9 +43,7 @@ class Offline(WebCase):
         self.wait_until_ready()
         self.assertTrue(wait_for(lambda: self.browser.js(
             "return !!navigator.serviceWorker.controller"), 30), "no worker took the page")
-        # No network: the driver's own, and the page's server gone altogether.
-        self.browser.set_offline(True)
-        self.server.close()
+        self.go_offline()
         self.browser.open(self.page("?picture=desktop.jpg"))
         self.assertTrue(self.wait_for_frames(10), "no storm without the network")
         self.assertTrue(self.storming())
@@ -67,8 +65,7 @@ class OfflineApp(WebCase):
             fetch(link.href).then(r => r.json())
               .then((m) => done(new URL(m.start_url, link.href).href), (e) => done(String(e)));""")
         self.assertEqual(start, self.server.root, "the start address is not the page's folder")
-        self.browser.set_offline(True)
-        self.server.close()
+        self.go_offline()
         self.browser.open(start)
         self.wait_until_ready()
         self.browser.click_element("#go")
@@ -78,6 +75,7 @@ class OfflineApp(WebCase):
 
 class CleanLog(WebCase):
     browser_scripts = NO_CAPTURE
+    lacks = {"webkit": "WebKitWebDriver hands out no console log"}
 
     def test_no_load_logs_an_error(self):
         self.browser.console_errors()  # the blank page's, before the page's own

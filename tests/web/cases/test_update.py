@@ -179,8 +179,7 @@ class Update(WebCase):
         self.browser.switch_to(first_tab)
 
         # Offline, with the server gone: version two starts and storms.
-        self.browser.set_offline(True)
-        self.server.close()
+        self.go_offline()
         self.browser.open(self.server.root)
         self.assertVersion(self.look(), 2, versions, "offline")
         self.browser.click_element("#go")
