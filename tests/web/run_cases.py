@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the page's cases under tests/web/cases/ in headless Chromium or Firefox or in WebKitGTK
-(on an Xvfb of its own), on the page's
-installed folder, with tests/ on PYTHONPATH as ctest runs it:
+(on an Xvfb of its own), on the page's installed folder, with tests/ on PYTHONPATH as ctest
+runs it:
 
     PYTHONPATH=tests tests/web/run_cases.py --page build/web/site [--browser firefox|webkit] [test_storm ...]
 """

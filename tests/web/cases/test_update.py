@@ -24,8 +24,8 @@ MONTH = 30 * 24 * 3600
 SCRIPT_MARK = "\ndocument.documentElement.dataset.tree = 'two';\n"
 STYLE_MARK = "\nhtml { --tree: two; }\n"
 
-# What one load of the page is: the version its start screen and its manifest show, the marks of its script and
-# style, and the SHA-256 of each of its files as the page itself fetches it.
+# What one load of the page is: the version its start screen and its manifest show, the marks
+# of its script and style, and the SHA-256 of each of its files as the page itself fetches it.
 LOOK = """
 const done = arguments[arguments.length - 1], names = arguments[0];
 const ready = () => typeof _orvane_frame === "function";
