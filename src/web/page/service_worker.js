@@ -47,16 +47,7 @@ self.addEventListener("fetch", (event) => {
 
 function kept(name, version) {
   return caches.match(new URL(name, self.registration.scope).href, { cacheName: version })
-    .then((file) => file ? revalidated(file)
-                         : version !== kCache ? kept(name, kCache) : undefined);
-}
-
-// A file as kept, told to the browser's own memory caches as one to ask for again each time
-// (Firefox otherwise reuses a style sheet of the last page, the old version's, as fresh).
-function revalidated(file) {
-  const headers = new Headers(file.headers);
-  headers.set("Cache-Control", "no-store");
-  return new Response(file.body, { status: file.status, statusText: file.statusText, headers });
+    .then((file) => file || (version !== kCache ? kept(name, kCache) : undefined));
 }
 
 function pageKey(id) {
