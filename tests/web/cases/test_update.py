@@ -1,10 +1,11 @@
 """A new version of the page reaches a returning visitor: version one installed and visited
-twice, then version two (built from a copy of the tree with the version raised and its script
-and style changed) installed into the same folder, every file served a month old as a plain
-file server sends it (a Last-Modified a month back, no other word on caching: browsers keep
-such files as fresh for days). Each load is one version throughout (its document, its script,
-its style and every file it fetches), the second load after the update at the latest is version
-two, so is a new tab, and so is the page started offline after it."""
+twice (and a tab of it left open), then version two (built from a copy of the tree with the
+version raised and its script and style changed) installed into the same folder, every file
+served a month old as a plain file server sends it (a Last-Modified a month back, no other word
+on caching: browsers keep such files as fresh for days). Each load is one version throughout
+(its document, its script, its style and every file it fetches), the second load after the
+update at the latest is version two, so is a new tab, and so is the page started offline after
+it; the tab left open keeps version one's files until it is loaded again."""
 
 import hashlib
 import os
@@ -151,6 +152,13 @@ class Update(WebCase):
             "return !!navigator.serviceWorker.controller"), 30), "no worker took the page")
         self.browser.open(page)
         self.assertVersion(self.look(), 1, versions, "the second visit")
+        # A page opened before the update and left open through it.
+        first_tab = self.browser.window()
+        early_tab = self.browser.new_tab()
+        self.browser.switch_to(early_tab)
+        self.browser.open(page)
+        self.assertVersion(self.look(), 1, versions, "a tab opened before the update")
+        self.browser.switch_to(first_tab)
 
         versions[2] = {"version": build_version_two(self.work, self.site)}
         age(self.site, MONTH)
@@ -169,9 +177,15 @@ class Update(WebCase):
                                  60), "version two's worker never took over")
         self.browser.reload()
         self.assertVersion(self.look(), 2, versions, "the second load after the update")
+        # The tab left open is version one throughout, its files now through version two's
+        # worker, until it is loaded again.
+        self.browser.switch_to(early_tab)
+        self.assertVersion(self.look(), 1, versions, "a tab left open through the update")
+        self.browser.reload()
+        self.assertVersion(self.look(), 2, versions, "the tab left open, loaded again")
+        self.browser.switch_to(first_tab)
         self.browser.reload()
         self.assertVersion(self.look(), 2, versions, "a third load")
-        first_tab = self.browser.window()
         tab = self.browser.new_tab()
         self.browser.switch_to(tab)
         self.browser.open(page)
