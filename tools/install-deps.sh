@@ -13,7 +13,7 @@ packages=(
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
   libxcb1-dev dpkg-dev debhelper xscreensaver xscreensaver-data xscreensaver-data-extra lintian desktop-file-utils
   rpm rpmlint fakeroot nsis osslsigncode openssl
-  emscripten chromium chromium-driver firefox-esr
+  emscripten chromium chromium-driver firefox-esr webkit2gtk-driver
 )
 
 sudo=""

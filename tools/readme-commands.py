@@ -115,6 +115,14 @@ COMMANDS = {
         Run("cmake --install build/web --prefix {tmp}/site >/dev/null && "
             "PYTHONPATH=tests python3 tests/web/site_files.py {tmp}/site", "into a folder of its "
             "own, checked to hold the page alone", needs=("web",), writes=("web",)),
+    # The page's headers for a host: the update case serves the page without them, as a plain
+    # file server does, which is the harder case.
+    'location ~ (/|/index\\.html|/sw\\.js)$ { add_header Cache-Control "no-cache"; }':
+        elsewhere("a line of an nginx host's configuration"),
+    '<FilesMatch "^(index\\.html|sw\\.js)$">':
+        elsewhere("a line of an Apache host's configuration"),
+    'Header set Cache-Control "no-cache"': elsewhere("a line of an Apache host's configuration"),
+    "</FilesMatch>": elsewhere("a line of an Apache host's configuration"),
     "bench/win32/run.sh [build/win64]": Run(f"{QUICK} {PROGRESS} bench/win32/run.sh build/win64",
                                             "quick; its progress checked", needs=("win64",)),
     # A tenth of a minute: its samples come ten times as often, and its checks are the same.

@@ -12,9 +12,11 @@ Windows cases (tests/e2e), orvane's (tests/hack), the page's (tests/web), the sh
     runner.py     the cases of a suite, selected by name or found, and run
     browser.py    Browser: headless Chromium driven by chromedriver, with probe.js in each page
     firefox.py    Firefox: headless Firefox ESR driven over its own WebDriver BiDi, as Browser
+    webkit.py     WebKit: WebKitGTK's MiniBrowser on an Xvfb of its own, over WebKitWebDriver
     websocket_client.py  WebSocket: the client of the standard library that firefox.py talks over
-    browsers.py   open_browser: either browser, set up alike for a case (capture, motion, phone)
-    server.py     PageServer: a folder and a case's own files over HTTP on 127.0.0.1
+    browsers.py   open_browser: any of the three, set up alike for a case (capture, motion, phone)
+    server.py     PageServer: a folder and a case's own files over HTTP on 127.0.0.1 (and the
+                  probe put into its pages for WebKit)
 
 Every script that uses it runs with this folder's parent, tests/, on PYTHONPATH: ctest's tests
 are added by orvane_python_test (python_test.cmake), the showcases and the page's benchmark by

@@ -114,6 +114,9 @@ class Browser:
     def open(self, url):
         self.command("POST", "/url", {"url": url})
 
+    def reload(self):
+        self.command("POST", "/refresh", {})
+
     def js(self, script, *args):
         """Runs script as a function body in the page and returns its result."""
         return self.command("POST", "/execute/sync", {"script": script, "args": list(args)})

@@ -1,14 +1,22 @@
-"""The two browsers the page's cases run in, set up alike: Debian's Chromium over chromedriver
-(browser.py) and Firefox ESR over its WebDriver BiDi (firefox.py). A case asks for the screen
-capture's answer, less motion, or a phone (a touch screen, no mouse, 390 x 844 at a device
-pixel ratio of 2); each browser gets them its own way."""
+"""The three browsers the page's cases run in, set up alike: Debian's Chromium over chromedriver
+(browser.py), Firefox ESR over its WebDriver BiDi (firefox.py) and WebKitGTK's MiniBrowser over
+WebKitWebDriver (webkit.py). A case asks for the screen capture's answer, less motion, or a
+phone (a touch screen, no mouse, 390 x 844 at a device pixel ratio of 2); each browser gets
+them its own way, and WEBKIT_LACKS says what WebKit's cannot give."""
 
 import json
 
 from harness.browser import Browser
 from harness.firefox import Firefox
+from harness.webkit import WebKit
 
 PHONE = (390, 844, 2)
+
+# What WebKitGTK's automation cannot set up, for the cases that need it to skip.
+WEBKIT_LACKS = {
+    "phone": "WebKitWebDriver emulates no touch screen and no device pixel ratio",
+    "capture": "WebKitGTK's MiniBrowser has no screen to share",
+}
 
 
 class Chromium(Browser):
@@ -71,4 +79,10 @@ def open_browser(name, capture=None, scripts=(), less_motion=False, phone=False,
         if phone:
             browser.set_viewport(width, height, ratio)
         return browser
+    if name == "webkit":
+        if phone:
+            raise ValueError(WEBKIT_LACKS["phone"])
+        if capture == "accept":
+            raise ValueError(WEBKIT_LACKS["capture"])
+        return WebKit(scripts, width, height, less_motion)
     raise ValueError(f"no browser {json.dumps(name)}")

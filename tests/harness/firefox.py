@@ -148,6 +148,9 @@ class Firefox:
         self.send("browsingContext.navigate", {"context": self.context, "url": url,
                                                "wait": "complete"})
 
+    def reload(self):
+        self.send("browsingContext.reload", {"context": self.context, "wait": "complete"})
+
     def js(self, script, *args):
         """Runs script as a function body in the page and returns its result."""
         return self._call("async function (args) { const value = await (function () {\n"

@@ -1,6 +1,8 @@
 """A small HTTP server on 127.0.0.1 (a free port) for one case class: the built page folder as
 it is, and the cases' own files under /test/, each answered at once or held until the case lets
-it go (a slow load)."""
+it go (a slow load). For a browser that cannot put scripts into pages itself, the server puts
+them into every HTML page it serves (inject); offline, it answers nothing but the cases' own
+files."""
 
 import functools
 import http.server
@@ -12,7 +14,10 @@ class PageServer:
     def __init__(self, page_dir):
         self.files = {}  # /test/NAME -> (content type, bytes, headers)
         self.held = {}   # /test/NAME -> (asked, answered, let go): threading.Events
-        files, held = self.files, self.held
+        self.scripts = []  # put into every HTML page served, first in its head (see inject)
+        self.offline = False  # the folder's files unreachable, the cases' own still there
+        files, held, scripts, server = self.files, self.held, self.scripts, self
+        folder = os.path.abspath(page_dir)
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -21,8 +26,17 @@ class PageServer:
 
             def do_GET(self):
                 path = self.path.split("?", 1)[0]
+                if server.offline and path not in files:
+                    self.close_connection = True  # no answer at all, as with no network
+                    return
+                if scripts and path not in files and (path.endswith("/")
+                                                      or path.endswith(".html")):
+                    self.send_injected(path)
+                    return
                 if path in files:
                     kind, body, headers = files[path]
+                    if kind == "text/html":
+                        body = with_scripts(body, scripts)
                     asked, answered, let_go = held.get(path, (None, None, None))
                     if asked is not None:
                         asked.set()
@@ -40,6 +54,26 @@ class PageServer:
                     return
                 super().do_GET()
 
+            def send_injected(self, path):
+                """A page of the folder with the scripts put in, as a plain file server sends
+                the file (its Last-Modified)."""
+                name = os.path.join(folder, path.lstrip("/"))
+                if name.endswith("/"):
+                    name += "index.html"
+                try:
+                    with open(name, "rb") as f:
+                        body = with_scripts(f.read(), scripts)
+                        modified = os.fstat(f.fileno()).st_mtime
+                except OSError:
+                    self.send_error(404)
+                    return
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Last-Modified", self.date_time_string(modified))
+                self.end_headers()
+                self.wfile.write(body)
+
             def log_message(self, *args):
                 pass
 
@@ -48,6 +82,17 @@ class PageServer:
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
         self.root = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+
+    def inject(self, sources):
+        """Every HTML page served from now on runs sources first, each from a file of its own
+        under /test/ (the page's policy allows its own origin's scripts): for a browser that
+        cannot put scripts into pages itself."""
+        self.scripts[:] = [self.put(f"injected-{i}.js", source.encode(), "text/javascript")
+                           [len(self.root) - 1:] for i, source in enumerate(sources)]
+
+    def scripts_paths(self):
+        """The addresses of the scripts put into pages, relative to the root."""
+        return [address.lstrip("/") for address in self.scripts]
 
     def put(self, name, body, kind="application/octet-stream", headers=None):
         self.files["/test/" + name] = (kind, body, headers or {})
@@ -65,6 +110,18 @@ class PageServer:
             let_go.set()
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+def with_scripts(body, scripts):
+    """The HTML page with script elements for the addresses first in its head."""
+    if not scripts:
+        return body
+    tags = "".join(f'<script src="{address}"></script>' for address in scripts).encode()
+    head = body.lower().find(b"<head>")
+    at = head + len(b"<head>") if head >= 0 else 0
+    if head < 0 and body.lower().startswith(b"<!doctype html>"):
+        at = len(b"<!doctype html>")
+    return body[:at] + tags + body[at:]
 
 
 class Held:

@@ -7,8 +7,8 @@ server or the page in WebAssembly memory, and the same as the storm worked out b
         orvane's frames (tests/proof/hack_frames.cpp) on a private Xvfb
     check_frames.py saver --writer PROGRAM --out FOLDER
         the saver's (tests/proof/saver_frames.cpp) under Wine, on a private display and prefix
-    check_frames.py page --site FOLDER [--browser firefox] --out FOLDER
-        the page's, its module driven in the page in headless Chromium or Firefox
+    check_frames.py page --site FOLDER [--browser firefox|webkit] --out FOLDER
+        the page's, its module driven in the page in headless Chromium or Firefox or in WebKitGTK
     check_frames.py compare FOLDER...
         the frames those runs left (each FOLDER an --out), with each other and with the model
 
@@ -370,7 +370,8 @@ def main():
         c.add_argument("--out", required=True, help="where its frames are left for compare")
         if front_end.proof == "browser":
             c.add_argument("--site", required=True, help="the page's installed folder")
-            c.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
+            c.add_argument("--browser", choices=("chromium", "firefox", "webkit"),
+                           default="chromium")
         else:
             c.add_argument("--writer", nargs="+", required=True, help="the writer's command")
     c = commands.add_parser("compare")

@@ -1,14 +1,16 @@
-"""The base class of the page's cases: one page server and one headless browser per class
-(Chromium or Firefox, as the runner says), the probe's frames read back, and the test
-pictures."""
+"""The base class of the page's cases: one page server and one browser per class (headless
+Chromium or Firefox, or WebKitGTK on a private X server, as the runner says), the probe's
+frames read back, and the test pictures."""
 
 import base64
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 
-from harness.browsers import open_browser
+from harness import REPO_ROOT
+from harness.browsers import WEBKIT_LACKS, open_browser
 from harness.frames import Frame, desktop_pattern, pattern_position
 from harness.server import PageServer
 from harness.waiting import wait_for
@@ -27,6 +29,12 @@ def page_dir():
 
 def browser_name():
     return _config["browser"]
+
+
+def project_version():
+    """The version project() gives in the tree's CMakeLists.txt."""
+    with open(os.path.join(REPO_ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(Orvane VERSION ([0-9.]+)", f.read())[1]
 
 
 # A browser without screen capture, as on most phones.
@@ -55,7 +63,12 @@ class WebCase(unittest.TestCase):
     def setUpClass(cls):
         if browser_name() in cls.lacks:
             raise unittest.SkipTest(f"{browser_name()}: {cls.lacks[browser_name()]}")
-        cls.server = PageServer(page_dir())
+        if browser_name() == "webkit":
+            capture = cls.capture.get("webkit") if isinstance(cls.capture, dict) else cls.capture
+            for needed, what in ((cls.phone, "phone"), (capture == "accept", "capture")):
+                if needed:
+                    raise unittest.SkipTest(f"webkit: {WEBKIT_LACKS[what]}")
+        cls.server = PageServer(cls.served_folder())
         cls.blank = cls.server.put("blank.html", b"<!doctype html><title>blank</title>",
                                    "text/html")
         try:
@@ -67,11 +80,18 @@ class WebCase(unittest.TestCase):
         except BaseException:
             cls.server.close()
             raise
+        # A browser that cannot put the probe into pages itself has the server do it.
+        cls.server.inject(getattr(cls.browser, "page_scripts", ()))
         cls.browser.open(cls.blank)
         cls.width, cls.height = cls.browser.js("return [innerWidth, innerHeight]")
         cls.pattern = desktop_pattern(cls.width, cls.height)
         cls.pattern_url = cls.server.put("pattern.png", cls.pattern._png(), "image/png")
         cls.pattern_raw = cls.server.put("pattern.rgba", rgba_bytes(cls.pattern))
+
+    @classmethod
+    def served_folder(cls):
+        """The folder the class's server serves: the installed page's."""
+        return page_dir()
 
     @classmethod
     def tearDownClass(cls):
@@ -82,12 +102,15 @@ class WebCase(unittest.TestCase):
     def full_screen_size(cls):
         """The viewport's size in full screen, as a page that goes full screen gets it."""
         page = cls.server.put("full.html", b"<!doctype html><button id=full onclick="
-                              b"'document.documentElement.requestFullscreen()'>full</button>",
-                              "text/html")
+                              b"'document.documentElement.requestFullscreen()'>full</button>"
+                              b"<script>addEventListener('resize', () => window.resized = 1)"
+                              b"</script>", "text/html")
         cls.browser.open(page)
         cls.browser.click_element("#full")
+        # WebKit's window takes its full-screen size a moment after the page is full screen.
+        resized = " && window.resized" if cls.browser.name == "webkit" else ""
         size = wait_for(lambda: cls.browser.js(
-            "return document.fullscreenElement && [innerWidth, innerHeight]"), 10)
+            f"return document.fullscreenElement{resized} && [innerWidth, innerHeight]"), 10)
         cls.browser.js("document.exitFullscreen()")
         cls.browser.open(cls.blank)
         return size
@@ -99,6 +122,16 @@ class WebCase(unittest.TestCase):
 
     def page(self, query=""):
         return self.server.root + "index.html" + query
+
+    def go_offline(self):
+        """No network: the browser's own switch, and the page's server gone; for a browser
+        that has no switch and whose probe the server puts into pages, the page's files alone
+        unreachable."""
+        self.browser.set_offline(True)
+        if self.server.scripts:
+            self.server.offline = True
+        else:
+            self.server.close()
 
     def open_page(self, query="", reference=None):
         """Opens the page and has the probe compare its frames with reference (a /test/ raw

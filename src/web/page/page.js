@@ -309,11 +309,16 @@ function onAnimationFrame(now) {
 
 // --- awake while it runs --------------------------------------------------------------------
 
-// The browser lets a hidden page's lock go; it is asked for again when the page is seen.
+// The browser lets a hidden page's lock go; it is asked for again when the page is seen. Where
+// the browser has none or grants none (WebKitGTK), the start screen says so once it is back.
 async function holdScreenAwake() {
-  if (!navigator.wakeLock || wakeLock || document.visibilityState !== "visible") return;
-  const lock = await navigator.wakeLock.request("screen").catch(() => null);
-  if (!lock) return;
+  if (wakeLock || document.visibilityState !== "visible") return;
+  const lock = navigator.wakeLock
+    ? await navigator.wakeLock.request("screen").catch(() => null) : null;
+  if (!lock) {
+    if (document.visibilityState === "visible") byId("awake").hidden = false;
+    return;
+  }
   if (!storm || wakeLock) {
     lock.release().catch(() => {});
     return;

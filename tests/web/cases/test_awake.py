@@ -1,6 +1,7 @@
 """Awake: while the storm runs the page holds a screen wake lock, takes it again when the tab
 is seen again (the browser lets a hidden page's lock go), and lets it go when the storm ends;
-where the browser has none, the storm runs and ends as ever."""
+where the browser has none or grants none, the storm runs and ends as ever, and the start screen
+says that the screen may dim."""
 
 import time
 
@@ -25,6 +26,7 @@ WATCH_LOCKS = ("""(() => {
 
 class Awake(WebCase):
     browser_scripts = WATCH_LOCKS
+    lacks = {"webkit": "WebKitGTK grants no screen wake lock (RefusedWakeLock)"}
 
     def held(self):
         """The locks given so far: whether each is still held."""
@@ -48,6 +50,7 @@ class Awake(WebCase):
         self.browser.press_key("x")
         self.assertTrue(wait_for(lambda: self.held() == [False, False], 10),
                         "the lock outlived the storm")
+        self.assertFalse(self.browser.displayed("#awake"), "a note of no lock, with one held")
 
 
 class NoWakeLock(WebCase):
@@ -56,9 +59,27 @@ class NoWakeLock(WebCase):
     def test_the_storm_runs_and_ends_without_one(self):
         self.storm_pattern()
         self.assertFalse(self.browser.js("return 'wakeLock' in navigator"))
+        self.check_storm_without_a_lock()
+
+    def check_storm_without_a_lock(self):
         count = self.frame_count()
         self.assertTrue(self.wait_for_frames(count + 10), "the storm stopped")
         self.browser.press_key("x")
         self.assertTrue(wait_for(lambda: self.browser.displayed("#go"), 10))
         time.sleep(0.3)  # in which a storm that went on would draw frames
         self.assertFalse(self.storming())
+        self.assertTrue(self.browser.displayed("#awake"), "no word of the screen left to dim")
+        self.assertIn("does not keep the screen awake",
+                      self.browser.js("return document.querySelector('#awake').textContent"))
+
+
+class RefusedWakeLock(NoWakeLock):
+    # A browser with the call that grants no lock (as WebKitGTK's does, by itself).
+    browser_scripts = ("if (window.WakeLock) Object.defineProperty(WakeLock.prototype, 'request',"
+                       " {value: () => Promise.reject(new DOMException('no', 'NotAllowedError')),"
+                       " configurable: true, writable: true});",)
+
+    def test_the_storm_runs_and_ends_without_one(self):
+        self.storm_pattern()
+        self.assertTrue(self.browser.js("return 'wakeLock' in navigator"))
+        self.check_storm_without_a_lock()

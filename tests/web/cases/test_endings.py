@@ -51,6 +51,7 @@ class Endings(WebCase):
 
 class HiddenTab(WebCase):
     HIDDEN_SECONDS = 2
+    lacks = {"webkit": "MiniBrowser opens a new tab as a window of its own: the page stays seen"}
 
     def test_a_hidden_tab_does_no_work_and_the_storm_goes_on_when_seen_again(self):
         self.storm_pattern()

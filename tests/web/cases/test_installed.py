@@ -1,10 +1,12 @@
 """Installable and offline: the page's manifest (a name, full-screen display, the icons it names
-there to load), its service worker keeping every file so that the page, loaded once, starts and
-storms with no network at all; and no load logs an error (the favicon is there, the policy
+there to load, the version, as the start screen's small print says it too), its service worker
+keeping every file so that the page, loaded once, starts and storms with no network at all,
+from index.html and from the installed app's own start address (the folder); and no load logs
+an error (the favicon is there, the policy
 refuses nothing of the page's own)."""
 
 from harness.waiting import wait_for
-from web.case import NO_CAPTURE, WebCase
+from web.case import NO_CAPTURE, WebCase, project_version
 
 class Installable(WebCase):
     def test_the_manifest_names_the_page_its_full_screen_and_icons_that_load(self):
@@ -20,12 +22,16 @@ class Installable(WebCase):
                 image.onerror = () => resolve("failed");
                 image.src = new URL(icon.src, link.href);
               })));
-              done({name: m.name, display: m.display, icons: m.icons.map(i => i.sizes), sizes});
+              done({name: m.name, display: m.display, icons: m.icons.map(i => i.sizes), sizes,
+                    version: m.version,
+                    small: document.querySelector("#version small").textContent});
             }, (e) => done(String(e)));""")
         self.assertEqual(manifest["name"], "Orvane")
         self.assertEqual(manifest["display"], "fullscreen")
         self.assertEqual(manifest["sizes"], manifest["icons"], "the icons are not as named")
         self.assertIn("512x512", manifest["sizes"])
+        self.assertEqual(manifest["version"], project_version())
+        self.assertEqual(manifest["small"], f"Orvane {project_version()}")
         if self.browser.name == "chromium":
             errors = self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
             self.assertEqual(errors, [], "Chromium would not install it")
@@ -37,9 +43,7 @@ class Offline(WebCase):
         self.wait_until_ready()
         self.assertTrue(wait_for(lambda: self.browser.js(
             "return !!navigator.serviceWorker.controller"), 30), "no worker took the page")
-        # No network: the driver's own, and the page's server gone altogether.
-        self.browser.set_offline(True)
-        self.server.close()
+        self.go_offline()
         self.browser.open(self.page("?picture=desktop.jpg"))
         self.assertTrue(self.wait_for_frames(10), "no storm without the network")
         self.assertTrue(self.storming())
@@ -47,8 +51,31 @@ class Offline(WebCase):
                          "")
 
 
+class OfflineApp(WebCase):
+    browser_scripts = NO_CAPTURE
+
+    def test_the_installed_app_starts_offline_from_its_start_address(self):
+        self.open_page()
+        self.wait_until_ready()
+        self.assertTrue(wait_for(lambda: self.browser.js(
+            "return !!navigator.serviceWorker.controller"), 30), "no worker took the page")
+        start = self.browser.js_async("""
+            const done = arguments[0];
+            const link = document.querySelector("link[rel=manifest]");
+            fetch(link.href).then(r => r.json())
+              .then((m) => done(new URL(m.start_url, link.href).href), (e) => done(String(e)));""")
+        self.assertEqual(start, self.server.root, "the start address is not the page's folder")
+        self.go_offline()
+        self.browser.open(start)
+        self.wait_until_ready()
+        self.browser.click_element("#go")
+        self.assertTrue(self.wait_for_frames(5), "no storm from the start address offline")
+        self.assertTrue(self.storming())
+
+
 class CleanLog(WebCase):
     browser_scripts = NO_CAPTURE
+    lacks = {"webkit": "WebKitWebDriver hands out no console log"}
 
     def test_no_load_logs_an_error(self):
         self.browser.console_errors()  # the blank page's, before the page's own

@@ -23,6 +23,8 @@ class Resize(WebCase):
     def test_the_storm_begins_afresh_at_the_new_size(self):
         for width, height, ratio in ((700, 600, 1), (600, 500, 2)):
             with self.subTest(size=(width, height, ratio)):
+                if self.browser.name == "webkit" and ratio != 1:
+                    self.skipTest("WebKitWebDriver sets no device pixel ratio")
                 self.storm_pattern()
                 self.assertTrue(self.wait_for_frames(20), "no storm")
                 since = self.frame_count()

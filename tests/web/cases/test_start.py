@@ -39,6 +39,13 @@ class StartCase(WebCase):
             self.assertTrue(self.browser.js("return document.fullscreenElement !== null"),
                             "not full screen")
         first = self.frames()[0]
+        if self.browser.name == "webkit":
+            # Its window takes the full-screen size a moment after the page is full screen, and
+            # the storm begins afresh at it.
+            size = [self.full_width, self.full_height]
+            first = wait_for(lambda: next((f for f in self.frames()
+                                           if [f["width"], f["height"]] == size), None), 10)
+            self.assertTrue(first, "no frame of the full screen's size")
         self.assertEqual((first["width"], first["height"]), (self.full_width, self.full_height),
                          "the canvas covers the screen pixel for pixel")
         return first
@@ -176,11 +183,14 @@ class OwnFolder(WebCase):
         self.wait_until_ready()
         self.browser.click_element("#go")
         self.assertTrue(self.wait_for_frames(2), "no storm over the built-in picture")
+        # Its own files by their address, without the version's query.
         fetched = self.browser.js(
-            "return performance.getEntriesByType('resource').map(e => e.name)")
-        # The probe's reference picture is the cases' own.
+            "return performance.getEntriesByType('resource').map(e => e.name.split('?')[0])")
+        # The probe's reference picture is the cases' own, as are the scripts the server puts
+        # into pages for a browser that cannot.
         outside = [url for url in fetched if not url.startswith(self.server.root)
-                   or url.startswith(self.server.root + "test/") and not url.endswith(".rgba")]
+                   or url.startswith(self.server.root + "test/") and not url.endswith(".rgba")
+                   and url[len(self.server.root):] not in self.server.scripts_paths()]
         self.assertEqual(outside, [])
         for name in ("storm.wasm", "storm.js", "desktop.jpg"):
             self.assertIn(self.server.root + name, fetched)

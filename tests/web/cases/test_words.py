@@ -14,7 +14,10 @@ from web.case import WebCase
 
 # The browser asking which screen to share, for as long as the visitor takes (headless
 # browsers show no such question).
-ASKING = ("navigator.mediaDevices.getDisplayMedia = () => new Promise(() => {});",)
+# On the object and on its prototype: WebKit keeps its own where the object is given one.
+ASKING = ("navigator.mediaDevices.getDisplayMedia = () => new Promise(() => {});"
+          "Object.defineProperty(MediaDevices.prototype, 'getDisplayMedia',"
+          " {value: () => new Promise(() => {}), configurable: true, writable: true});",)
 
 
 class WordsCase(WebCase):
