@@ -259,9 +259,7 @@ function begin() {
   storm.image = null;
   show();
   // The picture alone makes the first frame; the passes begin with the one after it.
-  storm.frame = requestAnimationFrame(() => {
-    if (storm) storm.frame = requestAnimationFrame(onAnimationFrame);
-  });
+  storm.frame = requestAnimationFrame(onFirstFrame);
   return true;
 }
 
@@ -295,14 +293,23 @@ function show() {
   context.putImageData(storm.image, 0, 0);
 }
 
-// A window of another size (resized, turned, full screen) starts the storm afresh.
-function onAnimationFrame(now) {
-  if (!storm) return;
+// A window of another size in either dimension (resized, turned, full screen, a toolbar or a
+// keyboard shown) starts the storm afresh, whichever animation frame sees it first: the
+// browser paints right after, and the canvas must fill the new window pixel for pixel then.
+function resized() {
   const [width, height] = windowPixels();
-  if (width !== storm.width || height !== storm.height) {
-    if (!begin()) endStorm();
-    return;
-  }
+  if (width === storm.width && height === storm.height) return false;
+  if (!begin()) endStorm();
+  return true;
+}
+
+function onFirstFrame() {
+  if (!storm || resized()) return;
+  storm.frame = requestAnimationFrame(onAnimationFrame);
+}
+
+function onAnimationFrame(now) {
+  if (!storm || resized()) return;
   if (_orvane_frame(now) > 0) show();
   storm.frame = requestAnimationFrame(onAnimationFrame);
 }
