@@ -1,7 +1,7 @@
 """The two browsers the page's cases run in, set up alike: Debian's Chromium over chromedriver
 (browser.py) and Firefox ESR over its WebDriver BiDi (firefox.py). A case asks for the screen
 capture's answer, less motion, or a phone (a touch screen, no mouse, 390 x 844 at a device
-pixel ratio of 2); each browser gets them its own way."""
+pixel ratio of 2, or the width, height and ratio given); each browser gets them its own way."""
 
 import json
 
@@ -40,7 +40,7 @@ def open_browser(name, capture=None, scripts=(), less_motion=False, phone=False,
     """capture: "accept" (a made-up screen is shared), "refuse", or None (as the browser does
     without a person to ask)."""
     if phone:
-        width, height, ratio = PHONE
+        width, height, ratio = phone if isinstance(phone, tuple) else PHONE
     if name == "chromium":
         args = []
         if capture:

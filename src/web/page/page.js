@@ -40,7 +40,10 @@ function ready() {
   startScreen.addEventListener("drop", onDrop);
   document.addEventListener("keydown", onEndingInput, true);
   document.addEventListener("pointerdown", onEndingInput, true);
+  document.addEventListener("pointerup", onPointerUp, true);
+  document.addEventListener("pointercancel", onPointerUp, true);
   document.addEventListener("click", onInputAfterEnding, true);
+  document.addEventListener("dblclick", onInputAfterEnding, true);
   document.addEventListener("keyup", onInputAfterEnding, true);
   document.addEventListener("fullscreenchange", onFullScreenChange);
   document.addEventListener("visibilitychange", onVisibilityChange);
@@ -350,26 +353,50 @@ function onVisibilityChange() {
 // --- the way back ---------------------------------------------------------------------------
 
 // Keys, clicks and taps end the storm; moving the mouse does not. What follows the input that
-// ended it (the click of the tap, the key's repeats until it is let go, and its release) goes
-// nowhere, so that the start button that has come back under it does not start it again.
+// ended it goes nowhere, so that the start screen that has come back under it does not start
+// the storm again: the key's repeats until it is let go, and its release; and the rest of the
+// gesture of a tap or a click, the click that follows, a second tap or click of a double one,
+// another finger, until no finger or button has been down for a moment.
+const kGestureOver = 500;  // ms: longer than a double tap's or a double click's pause
+
 function onEndingInput(event) {
   if (storm) {
     swallow(event);
-    ending = { type: event.type, key: event.key };
+    ending = { type: event.type, key: event.key, down: new Set(), upAt: event.timeStamp };
+    if (event.type === "pointerdown") ending.down.add(event.pointerId);
     endStorm();
-  } else if (ending && ending.type === "keydown" && event.key === ending.key) {
+  } else if (!ending) {
+    return;
+  } else if (ending.type === "keydown" && event.key === ending.key) {
     swallow(event);
+  } else if (ending.type === "pointerdown" && event.type === "pointerdown" &&
+             inEndingGesture(event)) {
+    swallow(event);
+    ending.down.add(event.pointerId);
   } else {
     ending = null;
   }
 }
 
+function inEndingGesture(event) {
+  return ending.down.size > 0 || event.timeStamp - ending.upAt < kGestureOver;
+}
+
+function onPointerUp(event) {
+  if (!ending || ending.type !== "pointerdown") return;
+  ending.down.delete(event.pointerId);
+  if (ending.down.size === 0) ending.upAt = event.timeStamp;
+  swallow(event);
+}
+
 function onInputAfterEnding(event) {
   if (!ending) return;
-  if (event.type === "click") {
+  if (ending.type === "pointerdown") {
+    if (event.type === "click" && inEndingGesture(event)) swallow(event);
+  } else if (event.type === "click") {
     swallow(event);
     ending = null;
-  } else if (ending.type === "keydown" && event.key === ending.key) {
+  } else if (event.key === ending.key) {
     swallow(event);
     ending = null;
   }
