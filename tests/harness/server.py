@@ -1,6 +1,6 @@
 """A small HTTP server on 127.0.0.1 (a free port) for one case class: the built page folder as
 it is, and the cases' own files under /test/, each answered at once or held until the case lets
-it go (a slow load)."""
+it go (a slow load), the page's own files too."""
 
 import functools
 import http.server
@@ -21,12 +21,12 @@ class PageServer:
 
             def do_GET(self):
                 path = self.path.split("?", 1)[0]
+                asked, answered, let_go = held.get(path, (None, None, None))
+                if asked is not None:
+                    asked.set()
+                    let_go.wait(120)
                 if path in files:
                     kind, body, headers = files[path]
-                    asked, answered, let_go = held.get(path, (None, None, None))
-                    if asked is not None:
-                        asked.set()
-                        let_go.wait(120)
                     self.send_response(200)
                     for name, value in headers.items():
                         self.send_header(name, value)
@@ -39,6 +39,8 @@ class PageServer:
                         answered.set()
                     return
                 super().do_GET()
+                if answered is not None:
+                    answered.set()
 
             def log_message(self, *args):
                 pass
@@ -59,6 +61,13 @@ class PageServer:
         held = Held()
         self.held["/test/" + name] = (held.asked, held.answered, held.let_go)
         return self.put(name, body, kind), held
+
+    def hold(self, name):
+        """The page's own file name (as "storm.js") answered only once the Held is released:
+        a slow network."""
+        held = Held()
+        self.held["/" + name] = (held.asked, held.answered, held.let_go)
+        return held
 
     def close(self):
         for _, _, let_go in self.held.values():

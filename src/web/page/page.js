@@ -20,7 +20,6 @@ const context = canvas.getContext("2d", { alpha: false });
 
 const canCapture = !!(navigator.mediaDevices && navigator.mediaDevices.getDisplayMedia);
 const lessMotion = matchMedia("(prefers-reduced-motion: reduce)");
-const touchOnly = matchMedia("(hover: none) and (pointer: coarse)");
 
 let chosen = null;    // the picture the storm blows over next: the visitor's, or ?picture='s
 let storm = null;     // while the storm runs: its picture, Display, its view, the frame asked for
@@ -30,7 +29,6 @@ let wakeLock = null;  // held while the storm runs
 
 function ready() {
   fitWords();
-  for (const query of [lessMotion, touchOnly]) query.addEventListener("change", fitWords);
   goButton.addEventListener("click", onStartClick);
   builtInButton.addEventListener("click", onBuiltInClick);
   chooseButton.addEventListener("click", () => chooser.click());
@@ -49,23 +47,20 @@ function ready() {
   document.addEventListener("visibilitychange", onVisibilityChange);
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   if (navigator.serviceWorker) navigator.serviceWorker.register("sw.js").catch(() => {});
+  // Until now the controls said that the page was getting ready, and took no press.
+  goButton.disabled = chooseButton.disabled = false;
+  document.body.classList.remove("loading");
   const asked = new URLSearchParams(location.search).get("picture");
   if (asked !== null) stormAddress(asked);
 }
 
-// The start screen's words for this device: a tap where there is no keyboard and mouse, no
-// screen sharing where the browser has none, the warning where less motion is asked for.
+// The start screen's words for screen sharing where the browser has it, else for the built-in
+// picture. Both hold their place from the start (the style guesses which shows until now), and
+// the style alone picks the words for a touch screen and for less motion.
 function fitWords() {
-  const touch = touchOnly.matches;
-  byId("ending").textContent = touch ? "A tap ends it." : "A key or a click ends it.";
-  byId("drop").hidden = touch;
-  chooseButton.textContent = touch ? "Choose a picture" : "choose one";
-  byId("what").textContent = canCapture ? "your screen" : "a picture";
-  byId("sharing").textContent = canCapture
-    ? "Your browser asks which screen to share: the storm takes one picture of it and stops " +
-      "sharing at once."
-    : "The storm blows over a built-in picture, or over one of your own.";
-  byId("motion").hidden = !lessMotion.matches;
+  byId("sharing").classList.toggle("unseen", !canCapture);
+  byId("built-in").classList.toggle("unseen", canCapture);
+  byId("source").classList.add("known");
 }
 
 // --- words for what happened ----------------------------------------------------------------

@@ -89,7 +89,8 @@ class Phone(WebCase):
     browser_scripts = NO_CAPTURE
 
     def text(self, css):
-        return self.browser.js("return document.querySelector(arguments[0]).textContent", css)
+        """The element's words as they show (those of another device are in the page, unseen)."""
+        return self.browser.js("return document.querySelector(arguments[0]).innerText", css)
 
     def test_a_phones_words_tap_and_no_screen_sharing(self):
         self.open_page()
@@ -106,7 +107,7 @@ class Desktop(WebCase):
     def test_a_desktops_words_keys_clicks_and_screen_sharing(self):
         self.open_page()
         self.wait_until_ready()
-        self.assertEqual(self.browser.js("return document.querySelector('#ending').textContent"),
+        self.assertEqual(self.browser.js("return document.querySelector('#ending').innerText"),
                          "A key or a click ends it.")
         self.assertTrue(self.browser.displayed("#drop"))
         self.assertRegex(self.browser.js("return document.querySelector('#sharing').textContent"),
