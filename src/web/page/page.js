@@ -197,8 +197,83 @@ async function loadPicture(address) {
   const blob = await response.blob().catch(() => null);
   if (!blob) return { problem: `The picture at ${name} could not be read.` };
   if (blob.size === 0) return { problem: `The picture at ${name} is empty.` };
-  const picture = await createImageBitmap(blob).catch(() => null);
+  const picture = await decodePicture(blob);
   return picture ? { picture } : { problem: `${name} is no picture the browser can show.` };
+}
+
+// The picture in bytes as the storm's ImageBitmap, or null where it is no picture the browser
+// can show: anything an image element shows (SVG too, which createImageBitmap refuses), at no
+// more pixels than it takes to cover the screen at device pixels. A larger picture is scaled
+// down as it is decoded, so that the storm holds a screen's worth whatever its size; an SVG is
+// drawn at that size, sharp.
+async function decodePicture(blob) {
+  const svg = await isSvg(blob);
+  if (svg && blob.type !== kSvgType) blob = new Blob([blob], { type: kSvgType });
+  const address = URL.createObjectURL(blob);
+  const image = new Image();
+  try {
+    await new Promise((resolve, reject) => {
+      image.onload = resolve;
+      image.onerror = reject;
+      image.src = address;
+    });
+    return await fitToScreen(image, svg, blob);
+  } catch {
+    return null;
+  } finally {
+    image.onload = image.onerror = null;
+    URL.revokeObjectURL(address);
+  }
+}
+
+const kSvgType = "image/svg+xml";
+
+// SVG by its type, or by its first tag where a server or a file named it otherwise.
+async function isSvg(blob) {
+  if (blob.type === kSvgType) return true;
+  if (blob.type.startsWith("image/")) return false;
+  const head = await blob.slice(0, 1024).text().catch(() => "");
+  return /^\uFEFF?\s*(<\?xml[^>]*>\s*)?(<!--[\s\S]*?-->\s*|<!DOCTYPE[^>]*>\s*)*<svg[\s>]/i.test(head);
+}
+
+// Where the browser decodes a large picture at the size asked for. Gecko does so for
+// createImageBitmap's own resizing, and keeps a picture drawn into a canvas decoded whole for a
+// while; Chromium decodes it for a canvas at about the size it is drawn at, but whole first for
+// createImageBitmap's resizing (and holds more after). There is no asking a browser which.
+const kResizesAsItDecodes = CSS.supports("-moz-orient", "inline");  // Gecko alone
+
+async function fitToScreen(image, svg, blob) {
+  const [screenWidth, screenHeight] = screenPixels();
+  let width = image.naturalWidth, height = image.naturalHeight;
+  if (!width || !height) {
+    if (!svg) return null;
+    [width, height] = [screenWidth, screenHeight];  // an SVG of no size of its own
+  }
+  const scale = Math.max(screenWidth / width, screenHeight / height);
+  if (!svg && scale >= 1) return createImageBitmap(image);
+  const fitted = [Math.max(1, Math.ceil(width * scale)), Math.max(1, Math.ceil(height * scale))];
+  if (!svg && kResizesAsItDecodes) {
+    const options = { resizeWidth: fitted[0], resizeHeight: fitted[1], resizeQuality: "high" };
+    const bitmap = await createImageBitmap(blob, options).catch(() => null);
+    if (bitmap) return bitmap;
+  }
+  // Drawn into a canvas of the size needed: an SVG at that size, sharp, and a large picture
+  // decoded for it.
+  const canvas = document.createElement("canvas");
+  [canvas.width, canvas.height] = fitted;
+  const drawing = canvas.getContext("2d");
+  drawing.imageSmoothingQuality = "high";
+  drawing.drawImage(image, 0, 0, fitted[0], fitted[1]);
+  const bitmap = await createImageBitmap(canvas);
+  canvas.width = canvas.height = 0;
+  return bitmap;
+}
+
+// The screen at device pixels (or the window, where it is larger: a window across screens).
+function screenPixels() {
+  const ratio = window.devicePixelRatio || 1;
+  return [Math.max(1, Math.round(Math.max(screen.width, innerWidth) * ratio)),
+          Math.max(1, Math.round(Math.max(screen.height, innerHeight) * ratio))];
 }
 
 function onDragOver(event) {
@@ -214,7 +289,7 @@ function onDrop(event) {
 
 async function choose(file) {
   if (!file) return;
-  const picture = await createImageBitmap(file).catch(() => null);
+  const picture = await decodePicture(file);
   if (!picture) {
     say(`${file.name} is no picture the browser can show: choose another, or start the storm ` +
         "without one.");
