@@ -55,6 +55,9 @@ class Keyboard(WebCase):
                                  "return [c.getAttribute('role'), c.getAttribute('aria-label')]")
         self.assertEqual(canvas[0], "img")
         self.assertRegex(canvas[1], "storm")
+        # Inside the page's main landmark, as all its content is.
+        self.assertTrue(self.browser.js("return !!document.querySelector('main #storm')"
+                                        " && !!document.querySelector('main #start')"))
         for region in ("#message", "#chosen"):
             self.assertIn(self.browser.js("return document.querySelector(arguments[0])"
                                           ".getAttribute('aria-live')", region),

@@ -34,3 +34,38 @@ class SlowNetwork(WebCase):
         self.browser.mouse(("move", x, y), ("down",), ("up",))
         self.assertTrue(self.wait_for_frames(2), "the press once ready started nothing")
         self.assertTrue(self.storming())
+
+
+# The page's layout shifts so far (Chromium's Layout Instability API): each shift's score.
+LAYOUT_SHIFTS = """
+const done = arguments[0], shifts = [];
+const observer = new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) shifts.push(entry.value);
+});
+observer.observe({ type: "layout-shift", buffered: true });
+requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+  observer.disconnect();
+  done(shifts);
+}, 0)));
+"""
+
+
+class NothingMoves(WebCase):
+    """A phone on a slow network, with screen sharing, so that the start screen's words for it
+    replace the ones the style guessed for a touch screen: nothing moves as the page gets
+    ready."""
+    phone = True
+    lacks = {"firefox": "no Layout Instability API to tell a layout shift"}
+
+    def test_no_layout_shift_as_the_page_gets_ready(self):
+        held = self.server.hold("storm.wasm")
+        self.open_page()
+        self.assertTrue(held.asked.wait(30), "the page never asked for its module")
+        self.assertEqual(self.browser.js_async(LAYOUT_SHIFTS), [], "shifts while loading")
+        before = self.browser.js("return document.querySelector('#start').innerText")
+        held.release()
+        self.assertTrue(wait_for(lambda: not self.browser.js(CONTROLS)[0], 30),
+                        "the start button never got ready")
+        self.assertNotEqual(self.browser.js("return document.querySelector('#start').innerText"),
+                            before, "the words did not change: nothing to move")
+        self.assertEqual(self.browser.js_async(LAYOUT_SHIFTS), [], "the start screen moved")
