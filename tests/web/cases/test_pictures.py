@@ -140,8 +140,9 @@ class HugePicture(WebCase):
     """The browser's memory while it storms a 12000 x 12000 JPEG (144 million pixels, 576 MB
     decoded whole) against a picture the window's size, printed; bound only loosely."""
     HUGE = 12000
-    # Far below what the huge picture decoded whole takes, far above a screen's picture.
-    BOUND_MB = 200
+    # About half of what the huge picture decoded whole takes (576 MB; it cost some 750 MB
+    # more held whole), far above the spread of the figures (here -10 to +130 MB).
+    BOUND_MB = 300
 
     @classmethod
     def setUpClass(cls):
