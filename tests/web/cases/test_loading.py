@@ -69,3 +69,25 @@ class NothingMoves(WebCase):
         self.assertNotEqual(self.browser.js("return document.querySelector('#start').innerText"),
                             before, "the words did not change: nothing to move")
         self.assertEqual(self.browser.js_async(LAYOUT_SHIFTS), [], "the start screen moved")
+
+
+class NoModule(WebCase):
+    """The module's bytes or its script never coming (a network gone, a server missing them):
+    the start screen says so, its controls still disabled."""
+    lacks = {"firefox": "no blocking of a page's own files by address"}
+
+    def test_a_module_that_never_comes_is_said(self):
+        self.browser.cdp("Network.enable")
+        self.addCleanup(self.browser.cdp, "Network.setBlockedURLs", {"urls": []})
+        for blocked in ("*/storm.wasm", "*/storm.js"):
+            with self.subTest(blocked=blocked):
+                self.browser.cdp("Network.setBlockedURLs", {"urls": [blocked]})
+                self.open_page()
+                self.assertTrue(wait_for(lambda: self.browser.js(
+                    "return document.querySelector('#message').textContent"), 30),
+                    "no words for the module that never came")
+                self.assertRegex(self.browser.js(
+                    "return document.querySelector('#message').textContent"),
+                    "could not be loaded. Reload the page")
+                self.assertTrue(self.browser.displayed("#message"))
+                self.assertEqual(self.browser.js(CONTROLS)[0::2], [True, True])
