@@ -36,7 +36,8 @@ FILES = [
      (DEB, "./usr/libexec/xscreensaver/orvane")),
 ] + [(re.escape(name), f"build/web/{name}") for name in (
     "index.html", "page.css", "storm-loader.js", "storm.js", "storm.wasm", "desktop.jpg",
-    "manifest.webmanifest", "sw.js", "favicon.ico", "icon-192.png", "icon-512.png")] + [
+    "manifest.webmanifest", "sw.js", "favicon.ico", "icon-192.png", "icon-512.png",
+    "icon-maskable.png", "apple-touch-icon.png", "preview.jpg")] + [
     # What the page's benchmark holds to its budget: the page without its picture and icons.
     (r"[Tt]he page's own files", [f"build/web/{name}" for name in (
         "index.html", "page.css", "storm-loader.js", "storm.js", "storm.wasm",

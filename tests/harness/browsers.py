@@ -1,8 +1,9 @@
 """The three browsers the page's cases run in, set up alike: Debian's Chromium over chromedriver
 (browser.py), Firefox ESR over its WebDriver BiDi (firefox.py) and WebKitGTK's MiniBrowser over
 WebKitWebDriver (webkit.py). A case asks for the screen capture's answer, less motion, or a
-phone (a touch screen, no mouse, 390 x 844 at a device pixel ratio of 2); each browser gets
-them its own way, and WEBKIT_LACKS says what WebKit's cannot give."""
+phone (a touch screen, no mouse, 390 x 844 at a device pixel ratio of 2, or the width, height
+and ratio given); each browser gets them its own way, and WEBKIT_LACKS says what WebKit's
+cannot give."""
 
 import json
 
@@ -48,7 +49,7 @@ def open_browser(name, capture=None, scripts=(), less_motion=False, phone=False,
     """capture: "accept" (a made-up screen is shared), "refuse", or None (as the browser does
     without a person to ask)."""
     if phone:
-        width, height, ratio = PHONE
+        width, height, ratio = phone if isinstance(phone, tuple) else PHONE
     if name == "chromium":
         args = []
         if capture:

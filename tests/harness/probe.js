@@ -50,7 +50,10 @@
         grid.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
       }
     }
-    probe.frames.push({ n: probe.count++, t: now, at: performance.now(), differing, grid, width: c.width, height: c.height,
+    // box: the canvas's place on the page in device pixels, which its pixels fill
+    const rect = c.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+    const box = [rect.width * ratio, rect.height * ratio];
+    probe.frames.push({ n: probe.count++, t: now, at: performance.now(), differing, grid, width: c.width, height: c.height, box,
                         capturesLive: probe.streams.some(
                           (s) => s.getTracks().some((t) => t.readyState === "live")) });
     if (probe.frames.length > probe.keep) probe.frames.shift();

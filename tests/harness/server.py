@@ -1,8 +1,8 @@
 """A small HTTP server on 127.0.0.1 (a free port) for one case class: the built page folder as
 it is, and the cases' own files under /test/, each answered at once or held until the case lets
-it go (a slow load). For a browser that cannot put scripts into pages itself, the server puts
-them into every HTML page it serves (inject); offline, it answers nothing but the cases' own
-files."""
+it go (a slow load), the page's own files too. For a browser that cannot put scripts into
+pages itself, the server puts them into every HTML page it serves (inject); offline, it answers
+nothing but the cases' own files."""
 
 import functools
 import http.server
@@ -29,18 +29,20 @@ class PageServer:
                 if server.offline and path not in files:
                     self.close_connection = True  # no answer at all, as with no network
                     return
+                asked, answered, let_go = held.get(path, (None, None, None))
+                if asked is not None:
+                    asked.set()
+                    let_go.wait(120)
                 if scripts and path not in files and (path.endswith("/")
                                                       or path.endswith(".html")):
                     self.send_injected(path)
+                    if answered is not None:
+                        answered.set()
                     return
                 if path in files:
                     kind, body, headers = files[path]
                     if kind == "text/html":
                         body = with_scripts(body, scripts)
-                    asked, answered, let_go = held.get(path, (None, None, None))
-                    if asked is not None:
-                        asked.set()
-                        let_go.wait(120)
                     self.send_response(200)
                     for name, value in headers.items():
                         self.send_header(name, value)
@@ -53,6 +55,8 @@ class PageServer:
                         answered.set()
                     return
                 super().do_GET()
+                if answered is not None:
+                    answered.set()
 
             def send_injected(self, path):
                 """A page of the folder with the scripts put in, as a plain file server sends
@@ -104,6 +108,13 @@ class PageServer:
         held = Held()
         self.held["/test/" + name] = (held.asked, held.answered, held.let_go)
         return self.put(name, body, kind), held
+
+    def hold(self, name):
+        """The page's own file name (as "storm.js") answered only once the Held is released:
+        a slow network."""
+        held = Held()
+        self.held["/" + name] = (held.asked, held.answered, held.let_go)
+        return held
 
     def close(self):
         for _, _, let_go in self.held.values():

@@ -56,7 +56,8 @@ class WebCase(unittest.TestCase):
                           # (or a dict of them by browser)
     browser_scripts = ()  # scripts run in every page before its own
     less_motion = False   # the system asks for less motion
-    phone = False         # a phone's touch screen, no keyboard or mouse
+    phone = False         # a phone's touch screen, no keyboard or mouse (or its width,
+                          # height and device pixel ratio)
     lacks = {}            # browser: what it lacks that the class needs (the class is skipped)
 
     @classmethod

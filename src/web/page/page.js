@@ -20,7 +20,6 @@ const context = canvas.getContext("2d", { alpha: false });
 
 const canCapture = !!(navigator.mediaDevices && navigator.mediaDevices.getDisplayMedia);
 const lessMotion = matchMedia("(prefers-reduced-motion: reduce)");
-const touchOnly = matchMedia("(hover: none) and (pointer: coarse)");
 
 let chosen = null;    // the picture the storm blows over next: the visitor's, or ?picture='s
 let storm = null;     // while the storm runs: its picture, Display, its view, the frame asked for
@@ -30,7 +29,6 @@ let wakeLock = null;  // held while the storm runs
 
 function ready() {
   fitWords();
-  for (const query of [lessMotion, touchOnly]) query.addEventListener("change", fitWords);
   goButton.addEventListener("click", onStartClick);
   builtInButton.addEventListener("click", onBuiltInClick);
   chooseButton.addEventListener("click", () => chooser.click());
@@ -40,29 +38,29 @@ function ready() {
   startScreen.addEventListener("drop", onDrop);
   document.addEventListener("keydown", onEndingInput, true);
   document.addEventListener("pointerdown", onEndingInput, true);
+  document.addEventListener("pointerup", onPointerUp, true);
+  document.addEventListener("pointercancel", onPointerUp, true);
   document.addEventListener("click", onInputAfterEnding, true);
+  document.addEventListener("dblclick", onInputAfterEnding, true);
   document.addEventListener("keyup", onInputAfterEnding, true);
   document.addEventListener("fullscreenchange", onFullScreenChange);
   document.addEventListener("visibilitychange", onVisibilityChange);
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   if (navigator.serviceWorker) navigator.serviceWorker.register("sw.js").catch(() => {});
+  // Until now the controls said that the page was getting ready, and took no press.
+  goButton.disabled = chooseButton.disabled = false;
+  document.body.classList.remove("loading");
   const asked = new URLSearchParams(location.search).get("picture");
   if (asked !== null) stormAddress(asked);
 }
 
-// The start screen's words for this device: a tap where there is no keyboard and mouse, no
-// screen sharing where the browser has none, the warning where less motion is asked for.
+// The start screen's words for screen sharing where the browser has it, else for the built-in
+// picture. Both hold their place from the start (the style guesses which shows until now), and
+// the style alone picks the words for a touch screen and for less motion.
 function fitWords() {
-  const touch = touchOnly.matches;
-  byId("ending").textContent = touch ? "A tap ends it." : "A key or a click ends it.";
-  byId("drop").hidden = touch;
-  chooseButton.textContent = touch ? "Choose a picture" : "choose one";
-  byId("what").textContent = canCapture ? "your screen" : "a picture";
-  byId("sharing").textContent = canCapture
-    ? "Your browser asks which screen to share: the storm takes one picture of it and stops " +
-      "sharing at once."
-    : "The storm blows over a built-in picture, or over one of your own.";
-  byId("motion").hidden = !lessMotion.matches;
+  byId("sharing").classList.toggle("unseen", !canCapture);
+  byId("built-in").classList.toggle("unseen", canCapture);
+  byId("source").classList.add("known");
 }
 
 // --- words for what happened ----------------------------------------------------------------
@@ -199,8 +197,83 @@ async function loadPicture(address) {
   const blob = await response.blob().catch(() => null);
   if (!blob) return { problem: `The picture at ${name} could not be read.` };
   if (blob.size === 0) return { problem: `The picture at ${name} is empty.` };
-  const picture = await createImageBitmap(blob).catch(() => null);
+  const picture = await decodePicture(blob);
   return picture ? { picture } : { problem: `${name} is no picture the browser can show.` };
+}
+
+// The picture in bytes as the storm's ImageBitmap, or null where it is no picture the browser
+// can show: anything an image element shows (SVG too, which createImageBitmap refuses), at no
+// more pixels than it takes to cover the screen at device pixels. A larger picture is scaled
+// down as it is decoded, so that the storm holds a screen's worth whatever its size; an SVG is
+// drawn at that size, sharp.
+async function decodePicture(blob) {
+  const svg = await isSvg(blob);
+  if (svg && blob.type !== kSvgType) blob = new Blob([blob], { type: kSvgType });
+  const address = URL.createObjectURL(blob);
+  const image = new Image();
+  try {
+    await new Promise((resolve, reject) => {
+      image.onload = resolve;
+      image.onerror = reject;
+      image.src = address;
+    });
+    return await fitToScreen(image, svg, blob);
+  } catch {
+    return null;
+  } finally {
+    image.onload = image.onerror = null;
+    URL.revokeObjectURL(address);
+  }
+}
+
+const kSvgType = "image/svg+xml";
+
+// SVG by its type, or by its first tag where a server or a file named it otherwise.
+async function isSvg(blob) {
+  if (blob.type === kSvgType) return true;
+  if (blob.type.startsWith("image/")) return false;
+  const head = await blob.slice(0, 1024).text().catch(() => "");
+  return /^\uFEFF?\s*(<\?xml[^>]*>\s*)?(<!--[\s\S]*?-->\s*|<!DOCTYPE[^>]*>\s*)*<svg[\s>]/i.test(head);
+}
+
+// Where the browser decodes a large picture at the size asked for. Gecko does so for
+// createImageBitmap's own resizing, and keeps a picture drawn into a canvas decoded whole for a
+// while; Chromium decodes it for a canvas at about the size it is drawn at, but whole first for
+// createImageBitmap's resizing (and holds more after). There is no asking a browser which.
+const kResizesAsItDecodes = CSS.supports("-moz-orient", "inline");  // Gecko alone
+
+async function fitToScreen(image, svg, blob) {
+  const [screenWidth, screenHeight] = screenPixels();
+  let width = image.naturalWidth, height = image.naturalHeight;
+  if (!width || !height) {
+    if (!svg) return null;
+    [width, height] = [screenWidth, screenHeight];  // an SVG of no size of its own
+  }
+  const scale = Math.max(screenWidth / width, screenHeight / height);
+  if (!svg && scale >= 1) return createImageBitmap(image);
+  const fitted = [Math.max(1, Math.ceil(width * scale)), Math.max(1, Math.ceil(height * scale))];
+  if (!svg && kResizesAsItDecodes) {
+    const options = { resizeWidth: fitted[0], resizeHeight: fitted[1], resizeQuality: "high" };
+    const bitmap = await createImageBitmap(blob, options).catch(() => null);
+    if (bitmap) return bitmap;
+  }
+  // Drawn into a canvas of the size needed: an SVG at that size, sharp, and a large picture
+  // decoded for it.
+  const canvas = document.createElement("canvas");
+  [canvas.width, canvas.height] = fitted;
+  const drawing = canvas.getContext("2d");
+  drawing.imageSmoothingQuality = "high";
+  drawing.drawImage(image, 0, 0, fitted[0], fitted[1]);
+  const bitmap = await createImageBitmap(canvas);
+  canvas.width = canvas.height = 0;
+  return bitmap;
+}
+
+// The screen at device pixels (or the window, where it is larger: a window across screens).
+function screenPixels() {
+  const ratio = window.devicePixelRatio || 1;
+  return [Math.max(1, Math.round(Math.max(screen.width, innerWidth) * ratio)),
+          Math.max(1, Math.round(Math.max(screen.height, innerHeight) * ratio))];
 }
 
 function onDragOver(event) {
@@ -216,7 +289,7 @@ function onDrop(event) {
 
 async function choose(file) {
   if (!file) return;
-  const picture = await createImageBitmap(file).catch(() => null);
+  const picture = await decodePicture(file);
   if (!picture) {
     say(`${file.name} is no picture the browser can show: choose another, or start the storm ` +
         "without one.");
@@ -259,9 +332,7 @@ function begin() {
   storm.image = null;
   show();
   // The picture alone makes the first frame; the passes begin with the one after it.
-  storm.frame = requestAnimationFrame(() => {
-    if (storm) storm.frame = requestAnimationFrame(onAnimationFrame);
-  });
+  storm.frame = requestAnimationFrame(onFirstFrame);
   return true;
 }
 
@@ -295,14 +366,23 @@ function show() {
   context.putImageData(storm.image, 0, 0);
 }
 
-// A window of another size (resized, turned, full screen) starts the storm afresh.
-function onAnimationFrame(now) {
-  if (!storm) return;
+// A window of another size in either dimension (resized, turned, full screen, a toolbar or a
+// keyboard shown) starts the storm afresh, whichever animation frame sees it first: the
+// browser paints right after, and the canvas must fill the new window pixel for pixel then.
+function resized() {
   const [width, height] = windowPixels();
-  if (width !== storm.width || height !== storm.height) {
-    if (!begin()) endStorm();
-    return;
-  }
+  if (width === storm.width && height === storm.height) return false;
+  if (!begin()) endStorm();
+  return true;
+}
+
+function onFirstFrame() {
+  if (!storm || resized()) return;
+  storm.frame = requestAnimationFrame(onAnimationFrame);
+}
+
+function onAnimationFrame(now) {
+  if (!storm || resized()) return;
   if (_orvane_frame(now) > 0) show();
   storm.frame = requestAnimationFrame(onAnimationFrame);
 }
@@ -348,26 +428,50 @@ function onVisibilityChange() {
 // --- the way back ---------------------------------------------------------------------------
 
 // Keys, clicks and taps end the storm; moving the mouse does not. What follows the input that
-// ended it (the click of the tap, the key's repeats until it is let go, and its release) goes
-// nowhere, so that the start button that has come back under it does not start it again.
+// ended it goes nowhere, so that the start screen that has come back under it does not start
+// the storm again: the key's repeats until it is let go, and its release; and the rest of the
+// gesture of a tap or a click, the click that follows, a second tap or click of a double one,
+// another finger, until no finger or button has been down for a moment.
+const kGestureOver = 500;  // ms: longer than a double tap's or a double click's pause
+
 function onEndingInput(event) {
   if (storm) {
     swallow(event);
-    ending = { type: event.type, key: event.key };
+    ending = { type: event.type, key: event.key, down: new Set(), upAt: event.timeStamp };
+    if (event.type === "pointerdown") ending.down.add(event.pointerId);
     endStorm();
-  } else if (ending && ending.type === "keydown" && event.key === ending.key) {
+  } else if (!ending) {
+    return;
+  } else if (ending.type === "keydown" && event.key === ending.key) {
     swallow(event);
+  } else if (ending.type === "pointerdown" && event.type === "pointerdown" &&
+             inEndingGesture(event)) {
+    swallow(event);
+    ending.down.add(event.pointerId);
   } else {
     ending = null;
   }
 }
 
+function inEndingGesture(event) {
+  return ending.down.size > 0 || event.timeStamp - ending.upAt < kGestureOver;
+}
+
+function onPointerUp(event) {
+  if (!ending || ending.type !== "pointerdown") return;
+  ending.down.delete(event.pointerId);
+  if (ending.down.size === 0) ending.upAt = event.timeStamp;
+  swallow(event);
+}
+
 function onInputAfterEnding(event) {
   if (!ending) return;
-  if (event.type === "click") {
+  if (ending.type === "pointerdown") {
+    if (event.type === "click" && inEndingGesture(event)) swallow(event);
+  } else if (event.type === "click") {
     swallow(event);
     ending = null;
-  } else if (ending.type === "keydown" && event.key === ending.key) {
+  } else if (event.key === ending.key) {
     swallow(event);
     ending = null;
   }

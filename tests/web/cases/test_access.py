@@ -55,6 +55,9 @@ class Keyboard(WebCase):
                                  "return [c.getAttribute('role'), c.getAttribute('aria-label')]")
         self.assertEqual(canvas[0], "img")
         self.assertRegex(canvas[1], "storm")
+        # Inside the page's main landmark, as all its content is.
+        self.assertTrue(self.browser.js("return !!document.querySelector('main #storm')"
+                                        " && !!document.querySelector('main #start')"))
         for region in ("#message", "#chosen"):
             self.assertIn(self.browser.js("return document.querySelector(arguments[0])"
                                           ".getAttribute('aria-live')", region),
@@ -89,7 +92,8 @@ class Phone(WebCase):
     browser_scripts = NO_CAPTURE
 
     def text(self, css):
-        return self.browser.js("return document.querySelector(arguments[0]).textContent", css)
+        """The element's words as they show (those of another device are in the page, unseen)."""
+        return self.browser.js("return document.querySelector(arguments[0]).innerText", css)
 
     def test_a_phones_words_tap_and_no_screen_sharing(self):
         self.open_page()
@@ -106,7 +110,7 @@ class Desktop(WebCase):
     def test_a_desktops_words_keys_clicks_and_screen_sharing(self):
         self.open_page()
         self.wait_until_ready()
-        self.assertEqual(self.browser.js("return document.querySelector('#ending').textContent"),
+        self.assertEqual(self.browser.js("return document.querySelector('#ending').innerText"),
                          "A key or a click ends it.")
         self.assertTrue(self.browser.displayed("#drop"))
         self.assertRegex(self.browser.js("return document.querySelector('#sharing').textContent"),

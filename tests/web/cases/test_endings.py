@@ -78,45 +78,59 @@ class HiddenTab(WebCase):
 
 
 class Touch(WebCase):
-    phone = True
+    phone = (390, 844, 3)
     # Headless Firefox makes the touch's pointer events of a tap, but no click of it.
     makes_no_click = {"firefox"}
+    # The gesture that ended the storm is over once no finger has been down this long: the
+    # time under test (a double tap's pause is far shorter).
+    GESTURE_OVER = 1.0
 
     def tap_ends_with(self):
         return "pointerUps" if self.browser.name in self.makes_no_click else "clicks"
 
-    def tap(self, x, y):
+    def taps(self, x, y, count=1, pause=100):
+        """count taps at (x, y), pause ms apart: one, a double tap, ..."""
+        actions = [{"type": "pointerMove", "x": x, "y": y, "origin": "viewport"}]
+        for i in range(count):
+            if i:
+                actions.append({"type": "pause", "duration": pause})
+            actions += [{"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 60},
+                        {"type": "pointerUp", "button": 0}]
         self.browser.actions({"type": "pointer", "id": "finger",
-                              "parameters": {"pointerType": "touch"}, "actions": [
-                                  {"type": "pointerMove", "x": x, "y": y, "origin": "viewport"},
-                                  {"type": "pointerDown", "button": 0},
-                                  {"type": "pause", "duration": 60},
-                                  {"type": "pointerUp", "button": 0}]})
+                              "parameters": {"pointerType": "touch"}, "actions": actions})
+
+    def tap(self, x, y):
+        self.taps(x, y)
 
     def button_centre(self):
         return self.browser.js("const r = document.querySelector('#go').getBoundingClientRect();"
                                "return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]")
 
+    def assertNothingStarted(self):
+        self.assertFalse(self.storming(), "the storm started again")
+        self.assertEqual(self.browser.js(
+            "return [document.querySelector('#go').disabled,"
+            " document.querySelector('#message').textContent]"), [False, ""])
+        self.assertEqual(self.browser.js("return __probe.streams.length"), 0)
+
     def test_a_tap_ends_it_wherever_it_lands_and_nothing_starts_it_again(self):
         self.open_page()
         self.wait_until_ready()
         centre = self.button_centre()  # where the start button comes back
-        for x, y in (centre, (20, 30)):
-            with self.subTest(tap=(x, y)):
+        for count, (x, y) in ((1, centre), (1, (20, 30)), (2, centre), (3, centre),
+                              (2, (20, 30))):
+            with self.subTest(taps=count, at=(x, y)):
                 self.storm_pattern()
                 seen = self.browser.js(f"return __probe.{self.tap_ends_with()}")
-                self.tap(x, y)
+                self.taps(x, y, count)
                 self.assertTrue(wait_for(lambda: not self.storming(), 10), "the tap did not end it")
                 self.assertEqual(self.button_centre(), centre)
-                # The tap's click has come, and the start button took none of it: nothing asks
-                # for the screen, waits or storms.
+                # Every tap's click has come, and the start button took none of them: nothing
+                # asks for the screen, waits or storms.
                 self.assertTrue(wait_for(lambda: self.browser.js(
-                    f"return __probe.{self.tap_ends_with()}") > seen, 10), "the tap never ended")
-                self.assertFalse(self.storming(), "the storm started again")
-                self.assertEqual(self.browser.js(
-                    "return [document.querySelector('#go').disabled,"
-                    " document.querySelector('#message').textContent]"), [False, ""])
-                self.assertEqual(self.browser.js("return __probe.streams.length"), 0)
+                    f"return __probe.{self.tap_ends_with()}") >= seen + count, 10),
+                    "the taps never ended")
+                self.assertNothingStarted()
 
     def test_a_tap_on_the_start_button_starts_it(self):
         if self.browser.name in self.makes_no_click:
@@ -125,5 +139,24 @@ class Touch(WebCase):
         self.wait_until_ready()
         self.tap(*self.button_centre())
         # It asks for the screen to share (the start button waiting), or storms.
+        self.assertStarted()
+
+    def test_once_the_gesture_that_ended_it_is_over_a_tap_starts_it(self):
+        if self.browser.name in self.makes_no_click:
+            self.skipTest("headless Firefox makes no click of a tap")
+        self.open_page()
+        self.wait_until_ready()
+        centre = self.button_centre()
+        self.storm_pattern()
+        seen = self.browser.js("return __probe.clicks")
+        self.taps(*centre, 2)
+        self.assertTrue(wait_for(lambda: self.browser.js("return __probe.clicks") >= seen + 2,
+                                 10), "the taps never ended")
+        self.assertNothingStarted()
+        time.sleep(self.GESTURE_OVER)
+        self.tap(*centre)
+        self.assertStarted()
+
+    def assertStarted(self):
         self.assertTrue(wait_for(lambda: self.storming() or self.browser.js(
             "return document.querySelector('#go').disabled"), 10), "the tap started nothing")
