@@ -84,6 +84,8 @@ def main(site):
         problems.append("the page names no apple-touch-icon")
     named = [(entry["src"], entry["sizes"]) for entry in icons] + [(touch, "180x180")] * bool(touch)
     for src, sizes in named:
+        # The page asks for its files by their version (?v=...), the same file.
+        src = src.split("?", 1)[0]
         path = os.path.join(site, src)
         if not os.path.isfile(path):
             problems.append(f"the page's {src} is not there")
@@ -109,7 +111,7 @@ def main(site):
             problems.append(f"the page has no {name}")
     if page.meta.get("color-scheme") != "dark":
         problems.append("the page names no dark color-scheme")
-    preview = page.meta.get("og:image", "").rsplit("/", 1)[-1]
+    preview = page.meta.get("og:image", "").rsplit("/", 1)[-1].split("?", 1)[0]
     if preview in found:
         picture = pixels(os.path.join(site, preview))
         if (picture.width, picture.height) != PREVIEW_SIZE:

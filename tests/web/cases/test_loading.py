@@ -74,7 +74,8 @@ class NothingMoves(WebCase):
 class NoModule(WebCase):
     """The module's bytes or its script never coming (a network gone, a server missing them):
     the start screen says so, its controls still disabled."""
-    lacks = {"firefox": "no blocking of a page's own files by address"}
+    lacks = {"firefox": "no blocking of a page's own files by address",
+             "webkit": "no DevTools protocol to block a page's own files by address"}
 
     def test_a_module_that_never_comes_is_said(self):
         self.browser.cdp("Network.enable")
