@@ -6,7 +6,13 @@ MAKEFLAGS += --no-print-directory
 # win32 before win64: the installer, tested with win64, holds both builds.
 PRESETS := native win32 win64 web
 
-.PHONY: all deps build test run deb rpm installer fuzz format clean help $(PRESETS)
+.PHONY: all deps build test run deb rpm installer fuzz format clean clean-cache help $(PRESETS)
+
+# $(call interruptible,COMMAND): COMMAND, which says "interrupted" itself on Ctrl-C and exits
+# with 130, without make's own line for it: make, which the terminal interrupts too, then ends
+# with 130 itself (and a lone SIGINT to the command is passed on to make). The recipe's shell
+# outlives Ctrl-C (its trap; the command's own handling is reset at its start).
+interruptible = trap : INT; $(1) || { code=$$?; [ $$code != 130 ] || { kill -INT $$PPID; exit 0; }; exit $$code; }
 
 all: build
 
@@ -30,13 +36,12 @@ fuzz: deps
 # wherever one does not wait for another (tools/make-test.py), a line for each step as it ends,
 # the failures' logs and a summary at the end.
 test: deps
-	@PYTHONPATH=tests$${PYTHONPATH:+:$$PYTHONPATH} python3 tools/make-test.py --jobs $(JOBS)
+	@$(call interruptible,PYTHONPATH=tests$${PYTHONPATH:+:$$PYTHONPATH} python3 tools/make-test.py --jobs $(JOBS))
 
 # The display is checked before anything is built: one that cannot be opened is said at once.
+# Then what is missing is installed and win64, native and web built, in a few lines.
 run:
-	@! command -v python3 >/dev/null || PYTHONPATH=tests python3 tools/showcase/display_check.py
-	@$(MAKE) deps win64 native web
-	@tools/run.sh build/win64/Orvane.scr
+	@$(call interruptible,JOBS=$(JOBS) tools/run.sh --build)
 
 # The Debian package of orvane, the storm as an XScreenSaver hack: build/native/package/*.deb.
 deb: native
@@ -60,6 +65,10 @@ format:
 clean:
 	rm -rf build out
 
+# What make run keeps in the user's cache: the Wine prefixes' templates.
+clean-cache:
+	rm -rf "$${XDG_CACHE_HOME:-$$HOME/.cache}/orvane"
+
 help:
 	@echo "make all        what make alone does: make build"
 	@echo "make deps       installs the Debian packages that building and testing need"
@@ -76,4 +85,5 @@ help:
 	@echo "make installer  builds win32, win64 and the Windows installer build/win64/OrvaneSetup.exe"
 	@echo "make format     formats the C++ sources with clang-format"
 	@echo "make clean      removes build/ and out/"
+	@echo "make clean-cache removes what make run keeps in ~/.cache/orvane (its Wine prefixes)"
 	@echo "make help       lists these targets"

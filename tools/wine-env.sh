@@ -30,7 +30,7 @@ setup() {
   teardown_quiet
   mkdir -p "$state"
   local root started display xvfb_pid
-  root=$(mktemp -d /tmp/orvane-wine.XXXXXX)
+  root=$(mktemp -d -t orvane-wine.XXXXXX)
   # On a free display, once the server accepts connections; it never resets, so that what is set
   # on it (xrandr's monitors) stays when no client is connected for a moment.
   started=$(harness harness.xvfb start --screen "$geometry" --log "$root/xvfb.log")

@@ -9,7 +9,7 @@ answer_help "$0" "$@"
 font=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
 [ -f "$font" ] || exit 0
 cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/ipagp.ttf"
-reg=$(mktemp /tmp/orvane-fonts.XXXXXX)
+reg=$(mktemp -t orvane-fonts.XXXXXX)
 # regedit reads UTF-16 files with a byte-order mark; the face name is not ASCII.
 {
   printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n'

@@ -9,11 +9,13 @@ import os
 import shlex
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 from harness import REPO_ROOT
 from harness.frames import Frame
+from harness.reaper import interruptible
 
 DESKTOP_SCRIPT = os.path.join(REPO_ROOT, "tools", "desktop-picture.py")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
@@ -46,6 +48,7 @@ def showcase(description, program_option, program_help, missing, on_display, hea
     the message when it is not there), then on_display(args) with $DISPLAY set, else
     headless(args). The exit code: 1 when the program is missing or a part returned False."""
     args = arguments(description, program_option, program_help)
+    interruptible()
     display = os.environ.get("DISPLAY")
     problem = missing(args) or display_problem(display, shlex.join(["python3", *sys.argv]))
     if problem:
@@ -86,6 +89,13 @@ def display_problem(name, command, timeout=10):
     opener.join(timeout)
     problem = answer[0] if answer else f"the display {name} that $DISPLAY names does not answer"
     return problem and f"{problem}; to run headless instead: env -u DISPLAY {command}"
+
+
+def temporary_folder(prefix):
+    """A temporary folder that goes with the showcase, even one cut short by Ctrl-C."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    interruptible().tell("dir", folder)
+    return folder
 
 
 def say(text):

@@ -20,11 +20,10 @@ desktop picture, and pictures land in --out:
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif, say, say_recorded,
-                       say_watching, showcase, watch)
+                       say_watching, showcase, temporary_folder, watch)
 
 from e2e.session import Session
 
@@ -53,7 +52,7 @@ def run_on_display(args):
 
 def run_headless(args):
     os.makedirs(args.out, exist_ok=True)
-    frames_dir = tempfile.mkdtemp(prefix="orvane-run-frames.")
+    frames_dir = temporary_folder("orvane-run-frames.")
     written = []
     stormed = shown = False
     try:
