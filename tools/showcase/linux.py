@@ -44,7 +44,7 @@ def run_headless(args):
             display.x.set_root_picture(desktop)
         else:
             desktop = display.desktop
-        recording = StormRecording(frames_dir, desktop, args.gif_frames)
+        recording = StormRecording(frames_dir, desktop, args.gif_frames, halfway_wanted=False)
         started = time.monotonic()
         recording.add(0.0, display.grab())
         process = Orvane(args.orvane, ["--window"], display.env,
