@@ -38,7 +38,9 @@ from harness.xvfb import Xvfb
 # Raise with every change to what make() does: templates of another version are made anew.
 SET_UP_VERSION = 1
 WINE_FONTS = os.path.join(REPO_ROOT, "tools", "wine-fonts.sh")
-FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"  # what wine-fonts.sh installs
+# What wine-fonts.sh installs: a template made without one is made anew once it is there.
+FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+MARLETT = "/usr/share/wine/fonts/marlett.ttf"
 WINE_INF = "/usr/share/wine/wine.inf"  # Wine updates a prefix made before this last changed
 # No Mono, no Gecko, no menu entries; a crash ends the program with its exception code instead
 # of waiting in the debugger's dialog.
@@ -77,7 +79,7 @@ def wanted_stamp(arch):
                              timeout=60).stdout.strip()
     inf = int(os.stat(WINE_INF).st_mtime) if os.path.exists(WINE_INF) else None
     return {"set_up": SET_UP_VERSION, "arch": arch, "wine": version, "wine_inf": inf,
-            "font": os.path.exists(FONT)}
+            "font": os.path.exists(FONT), "marlett": os.path.exists(MARLETT)}
 
 
 def is_sound(template, arch):
