@@ -48,9 +48,13 @@ deb: native
 	@cd build/native && cpack -G DEB >/dev/null
 	@ls build/native/package/*.deb
 
-# The same package for RPM systems (Fedora, openSUSE): build/native/package/*.rpm.
+# The same package for RPM systems (Fedora, openSUSE): build/native/package/*.rpm. rpmbuild
+# cannot work in a folder whose path has a space: in such a checkout the package is made in a
+# temporary folder and copied.
 rpm: native
-	@cd build/native && out=$$(cpack -G RPM 2>&1) || { echo "$$out"; exit 1; }
+	@cd build/native && dir=package && case "$$PWD" in *" "*) dir=$$(mktemp -d /tmp/orvane-rpm.XXXXXX);; esac && \
+	  out=$$(cpack -G RPM -B "$$dir" 2>&1) || { echo "$$out"; [ "$$dir" = package ] || rm -rf "$$dir"; exit 1; }; \
+	  [ "$$dir" = package ] || { mkdir -p package && cp "$$dir"/*.rpm package/; code=$$?; rm -rf "$$dir"; exit $$code; }
 	@ls build/native/package/*.rpm
 
 # The Windows installer for both kinds of Windows, with both presets' Orvane.scr, built once

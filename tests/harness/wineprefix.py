@@ -54,6 +54,27 @@ STAMP = ".orvane-template.json"
 ARCHES = ("win64", "win32")
 
 
+class CacheError(RuntimeError):
+    """The folder of the templates cannot be written: says where, and how to move it."""
+
+
+def _writable_folder():
+    """folder(), made if need be; CacheError when it cannot be written."""
+    path = folder()
+    try:
+        os.makedirs(path, exist_ok=True)
+        with tempfile.TemporaryFile(dir=path):
+            pass
+    except OSError as e:
+        how = ("set ORVANE_WINE_TEMPLATES to a folder that can be written"
+               if os.environ.get("ORVANE_WINE_TEMPLATES") else
+               "set XDG_CACHE_HOME to a folder that can be written (they go to "
+               "$XDG_CACHE_HOME/orvane/wine)")
+        raise CacheError(f"cannot write the Wine prefixes' cache {path} ({e.strerror}): "
+                         f"{how}") from None
+    return path
+
+
 def folder():
     """Where the templates are kept."""
     given = os.environ.get("ORVANE_WINE_TEMPLATES")
@@ -99,8 +120,7 @@ def template(arch="win64", fresh=False, log=None):
     log = log or (lambda text: None)
     if arch not in ARCHES:
         raise ValueError(f"no prefix architecture {arch!r}")
-    os.makedirs(folder(), exist_ok=True)
-    path = os.path.join(folder(), arch)
+    path = os.path.join(_writable_folder(), arch)
     # One maker at a time: the others wait for it and take what it made.
     with open(path + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
@@ -236,6 +256,14 @@ def main():
     end = commands.add_parser("teardown", help="end what the tests of a run left running")
     end.add_argument("run", help="the run's ORVANE_TEST_RUN")
     args = p.parse_args()
+    try:
+        return _command(args)
+    except CacheError as e:
+        print(e, file=sys.stderr)
+        return 1
+
+
+def _command(args):
     if args.command == "teardown":
         found = teardown(args.run)
         for line in found:

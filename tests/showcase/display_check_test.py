@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """make run and tools/run.sh with a $DISPLAY that cannot be opened: one line that names the
 display and how to run headless instead, no traceback, an exit code that is not 0, and nothing
-built or started before it. A display that opens, and none at all, pass the check silently.
+built or started before it. A display that opens with something on it, and none at all, pass
+the check silently; one whose screen shows one colour only passes with one line that says the
+storm blows apart what the screen shows.
 
     PYTHONPATH=tests tests/showcase/display_check_test.py
 """
@@ -13,6 +15,7 @@ import sys
 import unittest
 
 from harness import REPO_ROOT
+from harness.display import PrivateDisplay
 from harness.xvfb import Xvfb
 
 CHECK = os.path.join(REPO_ROOT, "tools", "showcase", "display_check.py")
@@ -53,12 +56,22 @@ class DisplayCheckTest(unittest.TestCase):
                 self.assertTrue(lines[0].endswith(headless), lines[0])
 
     def test_a_display_that_opens_and_none_pass_silently(self):
-        with Xvfb("320x240x24") as xvfb:
-            for name, display in (("a display that opens", xvfb.display), ("none", None)):
+        with PrivateDisplay("320x240x24") as shown:
+            for name, display in (("a display that opens", shown.name), ("none", None)):
                 with self.subTest(name):
                     result = run([sys.executable, CHECK], display)
                     self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                     self.assertEqual(result.stdout + result.stderr, "")
+
+    def test_a_screen_of_one_colour_is_said_to_be_stormed_as_it_is(self):
+        with Xvfb("320x240x24") as xvfb:  # nothing on it: black
+            result = run([sys.executable, CHECK, "--command", "make run"], xvfb.display)
+            said = result.stdout + result.stderr
+            self.assertEqual(result.returncode, 0, said)
+            self.assertEqual(len(said.splitlines()), 1, said)
+            self.assertIn(f"the screen of {xvfb.display} shows one colour only", said)
+            self.assertIn("storm what the screen shows", said)
+            self.assertTrue(said.rstrip().endswith("env -u DISPLAY make run)"), said)
 
 
 if __name__ == "__main__":

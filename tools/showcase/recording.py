@@ -16,6 +16,7 @@ import time
 from harness import REPO_ROOT
 from harness.frames import Frame
 from harness.reaper import interruptible
+from harness.wineprefix import CacheError
 
 DESKTOP_SCRIPT = os.path.join(REPO_ROOT, "tools", "desktop-picture.py")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
@@ -54,7 +55,11 @@ def showcase(description, program_option, program_help, missing, on_display, hea
     if problem:
         say(problem)
         return 1
-    result = on_display(args) if display else headless(args)
+    try:
+        result = on_display(args) if display else headless(args)
+    except CacheError as e:  # the user's cache cannot be written: where, and how to move it
+        say(str(e))
+        return 1
     return 1 if result is False else 0
 
 
@@ -96,6 +101,38 @@ def temporary_folder(prefix):
     folder = tempfile.mkdtemp(prefix=prefix)
     interruptible().tell("dir", folder)
     return folder
+
+
+def display_note(name, command, timeout=10):
+    """One line when the X display of this name shows one colour only (nothing on it): the
+    saver and orvane storm what the screen shows, so their storm would show nothing; None
+    otherwise, or when it cannot be asked."""
+    if not name:
+        return None
+    try:
+        from harness.xlib import XDisplay
+    except OSError:
+        return None
+    colours = []
+
+    def look():
+        try:
+            x = XDisplay(name)
+            try:
+                colours.append(len(set(x.grab().pixels[::97])))
+            finally:
+                x.close()
+        except (RuntimeError, OSError):
+            pass
+
+    looker = threading.Thread(target=look, daemon=True)
+    looker.start()
+    looker.join(timeout)
+    if not colours or colours[0] > 1:
+        return None
+    return (f"the screen of {name} shows one colour only: the saver and orvane storm what the "
+            f"screen shows, so their storm will show nothing there (put windows or a picture on "
+            f"it, or run headless: env -u DISPLAY {command})")
 
 
 def say(text):
