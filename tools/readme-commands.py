@@ -205,9 +205,12 @@ def main():
         print(f"readme-commands: {problem}", file=sys.stderr)
     if args.check:
         return 1 if problems else 0
+    from harness.reaper import interruptible
     from harness.steps import Runner
 
+    reaper = interruptible()
     with tempfile.TemporaryDirectory(prefix="orvane-readme.") as tmp:
+        reaper.tell("dir", tmp)
         runner = Runner(steps(tmp), os.path.join(tmp, "logs"), args.jobs,
                         "The README's commands, each in its quick form")
         code = runner.run()

@@ -68,7 +68,16 @@ done
 mkdir -p "$out"
 exec {lock}<"$out"
 if ! flock -n "$lock"; then
-  holder=$(awk -v inode=":$(stat -c %i "$out") " 'index($0, inode) { print $5; exit }' /proc/locks)
+  # The run that holds it: the first process with the folder open.
+  holder=$(python3 -c 'import os, sys
+for pid in sorted(int(p) for p in os.listdir("/proc") if p.isdigit() and p != sys.argv[2]):
+    try:
+        if any(os.path.samefile(os.path.join(f"/proc/{pid}/fd", fd), sys.argv[1])
+               for fd in os.listdir(f"/proc/{pid}/fd")):
+            print(pid)
+            break
+    except OSError:
+        pass' "$out" $$ 2>/dev/null || true)
   echo "run: another run is already showing into $out${holder:+ (process $holder)}: wait for" \
     "it to end, or give this one a folder of its own (--out DIR)"
   exit 1

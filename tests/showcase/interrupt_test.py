@@ -154,6 +154,8 @@ CASES = {
                          ("build/web/storm.wasm", "build/web/bench/bench.wasm"),
                          lambda s: s.runs("chromium")),
     "make test": (None, {"JOBS": "2"}, (), lambda s: s.runs("Xvfb") and s.runs("cmake")),
+    "python3 tools/make-art.py": (["python3", "tools/make-art.py", "--out", "{folder}/art"], {},
+                                  (), lambda s: s.said("hand.cur")),  # its photographs next
 }
 
 
@@ -188,6 +190,48 @@ class InterruptTest(unittest.TestCase):
         finally:
             if started is not None:
                 started.kill()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+class OneRunAtATimeTest(unittest.TestCase):
+    """A second make run, or tools/run.sh, into the folder a first one writes says so in one
+    line and exits with 1, before it builds or starts anything; the first goes on."""
+
+    def test_the_second_run_says_that_the_first_runs(self):
+        missing = built(*WIN64)
+        if missing:
+            self.fail(f"not built: {', '.join(missing)}")
+        folder = tempfile.mkdtemp(prefix="orvane-interrupt.")
+        out = os.path.join(folder, "out")
+        first = Started(["tools/run.sh", "build/win64/Orvane.scr", "--out", out], folder)
+        try:
+            self.assertTrue(wait_for(lambda: first.said("watching the storm's first cycle"),
+                                     300, interval=0.1), "\n".join(first.lines))
+            env = {k: v for k, v in os.environ.items()
+                   if not k.startswith(("MAKE", "ORVANE_REAP", "MFLAGS"))}
+            env.pop("DISPLAY", None)
+            seconds = [("tools/run.sh", ["tools/run.sh", "build/win64/Orvane.scr", "--out", out],
+                        env),
+                       ("make run", ["make", "run"], dict(env, ORVANE_RUN_OUT=out))]
+            for name, command, environment in seconds:
+                with self.subTest(name):
+                    second = subprocess.run(command, cwd=REPO_ROOT, env=environment,
+                                            stdin=subprocess.DEVNULL, capture_output=True,
+                                            text=True, timeout=120)
+                    said = second.stdout + second.stderr
+                    lines = [line for line in said.splitlines() if not line.startswith("make: ***")]
+                    self.assertEqual(second.returncode, 1 if name == "tools/run.sh" else 2, said)
+                    self.assertEqual(len(lines), 1, said)
+                    self.assertIn(f"another run is already showing into {out}", lines[0])
+                    pid = int(lines[0].split("(process ")[1].split(")")[0])
+                    self.assertIn(pid, [p for p, _ in carrying(first.value)], lines[0])
+                    self.assertNotIn("building", said)
+            self.assertIsNone(first._popen.poll(), "the first run ended")
+            code, _, after = first.interrupt()
+            self.assertEqual((code, after), (130, ["interrupted"]))
+            self.assertEqual(carrying(first.value), [])
+        finally:
+            first.kill()
             shutil.rmtree(folder, ignore_errors=True)
 
 
