@@ -27,6 +27,8 @@ interruptible() {
     TMPDIR=$(mktemp -d -t orvane-tmp.XXXXXX)
     export TMPDIR
     reap dir "$TMPDIR"
+    # As /tmp is, open to others to pass through; what is made in it keeps its own modes.
+    chmod 755 "$TMPDIR"
   fi
   # Where "interrupted" goes: the script's own error output, whatever a command in hand has
   # redirected.

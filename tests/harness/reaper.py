@@ -101,6 +101,9 @@ def interruptible(entry_point=True):
         # Everything below makes its temporary files in a folder that goes with this program.
         private = tempfile.mkdtemp(prefix="orvane-tmp.")
         reaper.tell("dir", private)
+        # As /tmp is, open to others to pass through (a daemon run as another user reads a
+        # folder of its own there); what is made in it keeps its own modes.
+        os.chmod(private, 0o755)
         os.environ["TMPDIR"] = tempfile.tempdir = private
     _entry.update(reaper=reaper, outermost=outermost)
     signal.signal(signal.SIGINT, _on_interrupt)

@@ -60,8 +60,9 @@ class Started:
 
     def __init__(self, command, folder, env=None):
         self.value = f"{os.getpid()}-{time.time_ns()}"
-        self.tmp = os.path.join(folder, "tmp")
-        os.makedirs(self.tmp)
+        # In /tmp itself, whatever TMPDIR this test has: a browser's socket in a temporary
+        # folder must have a path of at most 107 bytes.
+        self.tmp = tempfile.mkdtemp(prefix="orvane-case-tmp.", dir="/tmp")
         environment = {k: v for k, v in os.environ.items()
                        if not k.startswith(("MAKE", "ORVANE_REAP", "MFLAGS"))}
         environment.pop("DISPLAY", None)
@@ -104,6 +105,7 @@ class Started:
         return (128 - code if code < 0 else code), seconds, self.lines[before:]
 
     def kill(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
         try:
             os.killpg(self._popen.pid, signal.SIGKILL)
         except OSError:
@@ -186,6 +188,12 @@ class InterruptTest(unittest.TestCase):
                              f"{name} left these in its temporary folder")
             self.assertEqual(after, ["interrupted"], f"{name} after Ctrl-C:\n{said}")
             self.assertEqual(code, 130, said)
+            if name == "make run":
+                # Its build in a few lines, not make's line for every target.
+                build = started.lines[:next(i for i, line in enumerate(started.lines)
+                                            if "starting a private display" in line)]
+                self.assertLessEqual(len(build), 6, "\n".join(build))
+                self.assertFalse([line for line in build if "Built target" in line], build)
             print(f"{name}: interrupted, exit code {code}, ended {seconds:.1f} s after Ctrl-C")
         finally:
             if started is not None:
