@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Any folder, any home: a checkout whose path has a space and the other characters a user's
-folders have (an apostrophe, brackets, an ampersand, a letter beyond ASCII) builds the page and
-packs orvane's RPM there; a cache that cannot be written is said in one line, with where it was
+folders have (an apostrophe, brackets, an ampersand, a letter beyond ASCII) builds the page
+there, and make rpm packs there (rpmbuild itself cannot: on a small package of its own in the
+native build's folder, which is what make rpm's recipe does differently there; hack_rpm holds
+orvane's own package); a cache that cannot be written is said in one line, with where it was
 and how to move it (XDG_CACHE_HOME), never a traceback: by make run's showcase and by the
 benchmarks' prefix copy.
 
@@ -20,6 +22,13 @@ import unittest
 from harness import REPO_ROOT
 
 ODD_NAME = "Orvane's checkout (2) & ü"
+RPM_FIXTURE = """cmake_minimum_required(VERSION 3.25)
+project(orvane-fixture VERSION 1.0.0 LANGUAGES NONE)
+install(FILES README.md DESTINATION share/orvane-fixture)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+include(CPack)
+"""
 
 
 def environment(**extra):
@@ -72,9 +81,17 @@ class OddFolderTest(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(self.checkout, "build", "web", name)),
                             name)
 
-    def test_make_rpm_packs_orvane(self):
-        # What the package holds, built; make rpm itself on it, the native build taken as done.
-        self.build("native", "orvane", "orvane_man")
+    def test_make_rpm_packs_there(self):
+        # A package of one file configured into the native build's folder; make rpm on it, the
+        # native build taken as done.
+        fixture = os.path.join(self.folder, "package")
+        os.makedirs(fixture)
+        with open(os.path.join(fixture, "CMakeLists.txt"), "w") as f:
+            f.write(RPM_FIXTURE)
+        shutil.copy(os.path.join(self.checkout, "README.md"), fixture)
+        native = os.path.join(self.checkout, "build", "native")
+        done = run(["cmake", "-S", fixture, "-B", native], self.checkout, self.env)
+        self.assertEqual(done.returncode, 0, done.stdout[-4000:])
         done = run(["make", "-o", "deps", "-o", "native", "rpm"], self.checkout, self.env)
         self.assertEqual(done.returncode, 0, done.stdout[-4000:])
         self.assertNotIn("can't handle paths with spaces", done.stdout)
@@ -84,7 +101,8 @@ class OddFolderTest(unittest.TestCase):
         # rpm reads quotes in a path of its command line: the package by its name alone.
         listing = run(["rpm", "-qlp", os.path.basename(packages[0])],
                       os.path.dirname(packages[0]), self.env)
-        self.assertIn("/usr/libexec/xscreensaver/orvane", listing.stdout.splitlines())
+        self.assertIn("/usr/share/orvane-fixture/README.md", listing.stdout.splitlines())
+        self.assertEqual(glob.glob("/tmp/orvane-rpm.*"), [], "its temporary folder left")
 
 
 class UnwritableCacheTest(unittest.TestCase):
