@@ -74,6 +74,41 @@ class DisplayCheckTest(unittest.TestCase):
             self.assertTrue(said.rstrip().endswith("env -u DISPLAY make run)"), said)
 
 
+class RunHelpTest(unittest.TestCase):
+    """tools/run.sh --help names every showcase, the page among them, and every setting with
+    the default the showcases take."""
+
+    def test_every_setting_with_its_default(self):
+        sys.path.insert(0, os.path.join(REPO_ROOT, "tools", "showcase"))
+        import recording
+
+        saved = sys.argv, dict(os.environ)
+        sys.argv = ["showcase", "--scr", "Orvane.scr"]
+        for name in [n for n in os.environ if n.startswith("ORVANE_RUN_")]:
+            del os.environ[name]  # the settings' own defaults
+        try:
+            defaults = vars(recording.arguments("", "--scr", ""))
+        finally:
+            sys.argv = saved[0]
+            os.environ.clear()
+            os.environ.update(saved[1])
+        result = run(["tools/run.sh", "--help"], None)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        for name, value in defaults.items():
+            if name == "scr":
+                continue
+            option = "--" + name.replace("_", "-")
+            with self.subTest(option):
+                said = [line for line in lines if line.split()[:1] == [option]]
+                self.assertEqual(len(said), 1, result.stdout)
+                shown = os.path.relpath(value, REPO_ROOT) if name == "out" else f"{value:g}"
+                self.assertIn(f"ORVANE_RUN_{name.upper()}", said[0])
+                self.assertTrue(said[0].endswith(f"[{shown}]"), said[0])
+        for shown in ("tools/showcase/web.py", "web-storm.png", "build/web"):
+            self.assertIn(shown, result.stdout)
+
+
 if __name__ == "__main__":
     argparse.ArgumentParser(description=__doc__,
                             formatter_class=argparse.RawDescriptionHelpFormatter).parse_known_args()
