@@ -52,6 +52,22 @@ run_interruptibly() {
   wait $!
 }
 
+# run_cut_short COMMAND...: as run_interruptibly, what the command prints passed on only until
+# Ctrl-C: the relays end on it at once, so a benchmark's figure of a part cut short never shows.
+run_cut_short() {
+  local out err relay_out relay_err code=0
+  exec {out}> >(exec env --default-signal=INT cat)
+  relay_out=$!
+  exec {err}> >(exec env --default-signal=INT cat >&2)
+  relay_err=$!
+  env --default-signal=INT "$@" <&0 >&"$out" 2>&"$err" &
+  exec {out}>&- {err}>&-
+  wait $! || code=$?
+  # All it printed is out before the script goes on.
+  wait "$relay_out" "$relay_err" 2>/dev/null || true
+  return "$code"
+}
+
 _interrupt_on_int() {
   trap '' INT
   [ -z "$_interrupt_outermost" ] || echo "interrupted" >&"$_interrupt_err"

@@ -20,4 +20,4 @@ build=$(cd "${1:-$here/../../build/native}" && pwd)
 need "the native preset" "$build/orvane" "$build/bench/hack/orvane_bench"
 decayscreen=/usr/libexec/xscreensaver/decayscreen
 [ -x "$decayscreen" ] || { echo "missing $decayscreen: install xscreensaver-data" >&2; exit 2; }
-run_interruptibly "$build/bench/hack/orvane_bench" "$build/orvane" "$decayscreen"
+run_cut_short "$build/bench/hack/orvane_bench" "$build/orvane" "$decayscreen"

@@ -17,4 +17,4 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then build=$1; shift; fi
 need "the web preset" "$build/storm.wasm" "$build/bench/bench.wasm"
 # The benchmark drives the browser through the harness (tests/harness).
 export PYTHONPATH=$here/../../tests${PYTHONPATH:+:$PYTHONPATH}
-run_interruptibly python3 "$here/run_bench.py" --page "$build" "$@"
+run_cut_short python3 "$here/run_bench.py" --page "$build" "$@"

@@ -47,7 +47,7 @@ bench_on() {
   # shellcheck disable=SC1091
   . "$ORVANE_WINE_STATE/env"
   reap_wine_env
-  run_interruptibly wine "$(winepath -w "$build/bench/win32/saver_bench.exe")" "$(winepath -w "$build/Orvane.scr")" \
+  run_cut_short wine "$(winepath -w "$build/bench/win32/saver_bench.exe")" "$(winepath -w "$build/Orvane.scr")" \
     "$(winepath -w "$build/bench/win32/bare_blit.exe")" "$count" 2>/dev/null
 }
 

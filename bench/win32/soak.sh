@@ -30,6 +30,6 @@ echo "the soak: $minutes minutes of the saver and the tool's own form side by si
 . "$ORVANE_WINE_STATE/env"
 reap_wine_env
 # Bounded: the tool stops itself after the minutes given; this is the backstop.
-run_interruptibly timeout --foreground "$(awk -v m="$minutes" 'BEGIN { print m * 60 + 120 }')" \
+run_cut_short timeout --foreground "$(awk -v m="$minutes" 'BEGIN { print m * 60 + 120 }')" \
   wine "$(winepath -w "$build/bench/win32/saver_soak.exe")" "$minutes" \
   "$(winepath -w "$build/Orvane.scr")" 2>/dev/null

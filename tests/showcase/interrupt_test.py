@@ -14,13 +14,16 @@ own, interrupted while it makes its first display and Wine prefix.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
@@ -69,16 +72,31 @@ class Started:
         environment.update(env or {})
         environment.update({TOKEN: self.value, "TMPDIR": self.tmp})
         self.lines = []
+        self._pending = b""
+        self._lock = threading.Lock()  # held while what was read becomes lines
         self._popen = subprocess.Popen(command, cwd=REPO_ROOT, env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                       stderr=subprocess.STDOUT, text=True, errors="replace",
-                                       start_new_session=True)
+                                       stderr=subprocess.STDOUT, start_new_session=True)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 
     def _read(self):
-        for line in self._popen.stdout:
-            self.lines.append(line.rstrip("\n"))
+        fd = self._popen.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 65536)
+            with self._lock:
+                self._pending += chunk
+                *lines, self._pending = self._pending.split(b"\n")
+                if not chunk and self._pending:
+                    lines, self._pending = lines + [self._pending], b""
+                self.lines += [line.decode(errors="replace") for line in lines]
+            if not chunk:
+                return
+
+    def _unread(self):
+        """Bytes in the pipe not read yet."""
+        return struct.unpack("i", fcntl.ioctl(self._popen.stdout.fileno(), termios.FIONREAD,
+                                              b"\0" * 4))[0]
 
     def said(self, text):
         return any(text in line for line in self.lines)
@@ -92,9 +110,15 @@ class Started:
     def interrupt(self):
         """SIGINT to the process group; the exit code as a shell gives it, the seconds it took
         to end and the lines it printed after the signal (None: it did not end)."""
-        before = len(self.lines)
-        sent = time.monotonic()
-        os.killpg(self._popen.pid, signal.SIGINT)
+        # What it printed before the signal is all read first: the lines after it are its own.
+        while True:
+            with self._lock:
+                if self._unread() == 0:
+                    before = len(self.lines)
+                    sent = time.monotonic()
+                    os.killpg(self._popen.pid, signal.SIGINT)
+                    break
+            time.sleep(0.001)
         try:
             code = self._popen.wait(ENDS_WITHIN)
         except subprocess.TimeoutExpired:
