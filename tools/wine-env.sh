@@ -35,7 +35,12 @@ setup() {
   # on it (xrandr's monitors) stays when no client is connected for a moment.
   started=$(harness harness.xvfb start --screen "$geometry" --log "$root/xvfb.log")
   read -r display xvfb_pid <<<"$started"
-  harness harness.wineprefix copy "$root/prefix"
+  # A prefix that cannot be made (a cache that cannot be written) leaves no display behind.
+  harness harness.wineprefix copy "$root/prefix" || {
+    harness harness.xvfb stop "$xvfb_pid"
+    rm -rf "$root"
+    return 1
+  }
   cat >"$state/env" <<ENV
 export DISPLAY=$display
 export WINEPREFIX=$root/prefix

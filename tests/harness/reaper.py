@@ -10,7 +10,7 @@ each, what to clean up:
     xvfb PID        the Xvfb of that process id
     prefix PATH     the Wine prefix there (its server and every program in it)
     dir PATH        the folder there
-    mark NAME=VALUE on Ctrl-C only: every process with this entry in its environment
+    mark NAME=VALUE every process with this entry in its environment
     end             clean up now and end
     interrupt       Ctrl-C: clean up now, the marked processes too, and end
 
@@ -25,12 +25,14 @@ interruptible() first. Ctrl-C, which a terminal sends to the whole process group
 within seconds: the outermost entry point says "interrupted" in one line, everything it started
 is ended and its folders removed (the watcher does that before the program exits), and it exits
 with 130. The outermost one marks every process started beneath it (ORVANE_REAP in their
-environment) and gives them a temporary folder of their own (TMPDIR), removed at its end; an
+environment), ended at its end whatever the end, and gives them a temporary folder of their own
+(TMPDIR), removed then too; an
 entry point started beneath another says nothing and exits with 130, the outer one's watcher
 ending whatever it leaves. A second Ctrl-C ends the program at once; the watchers still clean
 up.
 """
 
+import errno
 import os
 import select
 import shutil
@@ -115,7 +117,10 @@ def _on_interrupt(signum, frame):
     signal.signal(signal.SIGINT, lambda *_: os._exit(INTERRUPTED))
     if _entry.get("outermost"):
         os.write(2, b"interrupted\n")
-    # Nothing more from this program: what it would say of parts cut short is no result.
+    # The outermost starts nothing more (its other threads would go on with the next steps);
+    # none says anything more: what it would say of parts cut short is no result.
+    if _entry.get("outermost"):
+        subprocess.Popen._execute_child = _refused
     quiet = os.open(os.devnull, os.O_WRONLY)
     for fd in (1, 2):
         os.dup2(quiet, fd)
@@ -125,6 +130,10 @@ def _on_interrupt(signum, frame):
             reaper.interrupt()
         os._exit(INTERRUPTED)
     raise SystemExit(INTERRUPTED)  # with blocks and finally clauses clean up on the way out
+
+
+def _refused(*args, **kwargs):
+    raise OSError(errno.EINTR, "interrupted: nothing more is started")
 
 
 # --- the watcher --------------------------------------------------------------------------------
@@ -221,7 +230,7 @@ def _orders(stream, watched):
 
 def main():
     watched = int(sys.argv[2]) if sys.argv[1:2] == ["--pid"] else None
-    orders, interrupted = _orders(sys.stdin, watched)
+    orders, _ = _orders(sys.stdin, watched)
     xvfb, prefix, folders, marks = [], [], [], []
     for line in orders:
         kind, _, value = line.partition(" ")
@@ -231,7 +240,9 @@ def main():
             env = dict(os.environ, WINEPREFIX=path)
             subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30, check=False)
-    if interrupted and marks:
+    # What an entry point started is ended with it, however it ended (a step that failed half
+    # way leaves its display running otherwise).
+    if marks:
         _end_marked(marks, {os.getpid(), os.getppid(), watched or 0})
         # The watchers beneath clean up what theirs left (their prefixes, their folders).
         values = [m.partition("=")[2] for m in marks]
