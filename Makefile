@@ -6,7 +6,13 @@ MAKEFLAGS += --no-print-directory
 # win32 before win64: the installer, tested with win64, holds both builds.
 PRESETS := native win32 win64 web
 
-.PHONY: all deps build test run deb rpm dist installer sanitize fuzz format clean help $(PRESETS)
+.PHONY: all deps build test run deb rpm dist installer sanitize fuzz format clean clean-cache help $(PRESETS)
+
+# $(call interruptible,COMMAND): COMMAND, which says "interrupted" itself on Ctrl-C and exits
+# with 130, without make's own line for it: make, which the terminal interrupts too, then ends
+# with 130 itself (and a lone SIGINT to the command is passed on to make). The recipe's shell
+# outlives Ctrl-C (its trap; the command's own handling is reset at its start).
+interruptible = trap : INT; $(1) || { code=$$?; [ $$code != 130 ] || { kill -INT $$PPID; exit 0; }; exit $$code; }
 
 all: build
 
@@ -37,22 +43,25 @@ fuzz: deps
 # wherever one does not wait for another (tools/make-test.py), a line for each step as it ends,
 # the failures' logs and a summary at the end.
 test: deps
-	@PYTHONPATH=tests$${PYTHONPATH:+:$$PYTHONPATH} python3 tools/make-test.py --jobs $(JOBS)
+	@$(call interruptible,PYTHONPATH=tests$${PYTHONPATH:+:$$PYTHONPATH} python3 tools/make-test.py --jobs $(JOBS))
 
 # The display is checked before anything is built: one that cannot be opened is said at once.
+# Then what is missing is installed and win64, native and web built, in a few lines.
 run:
-	@! command -v python3 >/dev/null || PYTHONPATH=tests python3 tools/showcase/display_check.py
-	@$(MAKE) deps win64 native web
-	@tools/run.sh build/win64/Orvane.scr
+	@$(call interruptible,JOBS=$(JOBS) tools/run.sh --build)
 
 # The Debian package of orvane, the storm as an XScreenSaver hack: build/native/package/*.deb.
 deb: native
 	@cd build/native && cpack -G DEB >/dev/null
 	@ls build/native/package/*.deb
 
-# The same package for RPM systems (Fedora, openSUSE): build/native/package/*.rpm.
+# The same package for RPM systems (Fedora, openSUSE): build/native/package/*.rpm. rpmbuild
+# cannot work in a folder whose path has a space: in such a checkout the package is made in a
+# temporary folder and copied.
 rpm: native
-	@cd build/native && out=$$(cpack -G RPM 2>&1) || { echo "$$out"; exit 1; }
+	@cd build/native && dir=package && case "$$PWD" in *" "*) dir=$$(mktemp -d /tmp/orvane-rpm.XXXXXX);; esac && \
+	  out=$$(cpack -G RPM -B "$$dir" 2>&1) || { echo "$$out"; [ "$$dir" = package ] || rm -rf "$$dir"; exit 1; }; \
+	  [ "$$dir" = package ] || { mkdir -p package && cp "$$dir"/*.rpm package/; code=$$?; rm -rf "$$dir"; exit $$code; }
 	@ls build/native/package/*.rpm
 
 # The source release, for the distributions to build from (debian/, orvane.spec):
@@ -85,6 +94,10 @@ format:
 clean:
 	rm -rf build out
 
+# What make run keeps in the user's cache: the Wine prefixes' templates.
+clean-cache:
+	rm -rf "$${XDG_CACHE_HOME:-$$HOME/.cache}/orvane"
+
 help:
 	@echo "make all        what make alone does: make build"
 	@echo "make deps       installs the Debian packages that building and testing need"
@@ -104,4 +117,5 @@ help:
 	@echo "make release    builds every file of the version into dist/, with notes and SHA256SUMS"
 	@echo "make format     formats the C++ sources with clang-format"
 	@echo "make clean      removes build/ and out/"
+	@echo "make clean-cache removes what make run keeps in ~/.cache/orvane (its Wine prefixes)"
 	@echo "make help       lists these targets"

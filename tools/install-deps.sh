@@ -8,7 +8,7 @@ answer_help "$0" "$@"
 packages=(
   cmake make g++ clang libclang-rt-14-dev googletest clang-format
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 binutils-mingw-w64
-  wine wine64 wine32:i386
+  wine wine64 wine32:i386 fonts-wine
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev
   imagemagick libjpeg-turbo-progs python3 fonts-ipafont-gothic
   libxcb1-dev dpkg-dev debhelper xscreensaver xscreensaver-data xscreensaver-data-extra lintian desktop-file-utils

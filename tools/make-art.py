@@ -989,6 +989,10 @@ def main():
     p = argparse.ArgumentParser(description="Generates every picture that Orvane.scr carries.")
     p.add_argument("--out", default=OUT, help="the folder to write into (default: %(default)s)")
     out = p.parse_args().out
+    # Ctrl-C as every entry point ends on it (the harness's reaper): its temporary folder goes.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+    from harness.reaper import interruptible
+    interruptible()
     os.makedirs(out, exist_ok=True)
     skins = {
         "skin_normal.bmp": skin_normal(),

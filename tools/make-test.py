@@ -31,6 +31,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 from harness.front_ends import proof_presets
+from harness.reaper import interruptible
 from harness.steps import FAILED, PASSED, SKIPPED, Result, Runner, Step
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -162,6 +163,13 @@ def make_steps(args, logs, tmp):
     steps.append(Step("README check", [python, os.path.join(REPO, "tools", "readme-commands.py"),
                                        "--check"], cwd=REPO, note="the README's commands and "
                       "the table of their quick forms agree"))
+    # Ctrl-C at each entry point, once it is under way; make run among them rebuilds what the
+    # README's commands build.
+    shown = ("win64", "native", "web")
+    steps.append(Step("interrupt", [python, os.path.join(REPO, "tests", "showcase",
+                                                         "interrupt_test.py")], cwd=REPO,
+                      needs=[build_step(p) for p in shown], locks=[f"build/{p}" for p in shown],
+                      note="Ctrl-C at every entry point"))
     steps += readme.steps(tmp, lambda p: "build installer" if p == "installer" else build_step(p),
                           test_step)
     return steps, ctest_runs
@@ -189,6 +197,8 @@ def main():
                    "--jobs)")
     args = p.parse_args()
     args.test_jobs = args.test_jobs or args.jobs
+    # Ctrl-C: "interrupted", every step's processes ended and the folders removed, exit 130.
+    reaper = interruptible()
     logs = os.path.join(BUILD, "test-logs")
     shutil.rmtree(logs, ignore_errors=True)
     os.makedirs(logs)
@@ -196,6 +206,7 @@ def main():
     os.environ["PYTHONPATH"] = os.pathsep.join(
         [os.path.join(REPO, "tests")] + [p for p in [os.environ.get("PYTHONPATH")] if p])
     with tempfile.TemporaryDirectory(prefix="orvane-readme.") as tmp:
+        reaper.tell("dir", tmp)
         steps, ctest_runs = make_steps(args, logs, tmp)
         runner = Runner(steps, logs, args.jobs,
                         f"make test: {len(PRESETS)} presets built and tested, and the README's "

@@ -67,6 +67,10 @@ COMMANDS = {
     "make win32": Run("make win32 >/dev/null", "built already by the run", needs=("win32",),
                       writes=("win32",)),
     "make help": Run("make --no-print-directory help"),
+    # On a cache of the run's own, never the user's.
+    "make clean-cache": Run("mkdir -p {tmp}/cache/orvane/wine/win64 && XDG_CACHE_HOME={tmp}/cache "
+                            "make clean-cache >/dev/null && test -d {tmp}/cache && "
+                            "test ! -e {tmp}/cache/orvane", "on a cache of its own, removed"),
     "make installer": Run("make installer >/dev/null", "built already by the run",
                           needs=("win32", "win64", "installer"), writes=("win32", "win64")),
     "OrvaneSetup.exe /S": elsewhere(WINDOWS_COMMAND),
@@ -224,9 +228,12 @@ def main():
         print(f"readme-commands: {problem}", file=sys.stderr)
     if args.check:
         return 1 if problems else 0
+    from harness.reaper import interruptible
     from harness.steps import Runner
 
+    reaper = interruptible()
     with tempfile.TemporaryDirectory(prefix="orvane-readme.") as tmp:
+        reaper.tell("dir", tmp)
         runner = Runner(steps(tmp), os.path.join(tmp, "logs"), args.jobs,
                         "The README's commands, each in its quick form")
         code = runner.run()

@@ -30,12 +30,17 @@ setup() {
   teardown_quiet
   mkdir -p "$state"
   local root started display xvfb_pid
-  root=$(mktemp -d /tmp/orvane-wine.XXXXXX)
+  root=$(mktemp -d -t orvane-wine.XXXXXX)
   # On a free display, once the server accepts connections; it never resets, so that what is set
   # on it (xrandr's monitors) stays when no client is connected for a moment.
   started=$(harness harness.xvfb start --screen "$geometry" --log "$root/xvfb.log")
   read -r display xvfb_pid <<<"$started"
-  harness harness.wineprefix copy "$root/prefix"
+  # A prefix that cannot be made (a cache that cannot be written) leaves no display behind.
+  harness harness.wineprefix copy "$root/prefix" || {
+    harness harness.xvfb stop "$xvfb_pid"
+    rm -rf "$root"
+    return 1
+  }
   cat >"$state/env" <<ENV
 export DISPLAY=$display
 export WINEPREFIX=$root/prefix

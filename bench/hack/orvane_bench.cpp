@@ -7,6 +7,7 @@
 //
 // It prints measurements and ratios; it asserts nothing. With ORVANE_BENCH_QUICK=1 it makes
 // fewer runs of each.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
       "paced cycles\n",
       orvane::bench::Quick() ? "about half a minute" : "about 2 minutes");
   StopSignal::Install();
+  // Ctrl-C or SIGTERM ends the benchmark at once, before the part it cuts short prints a figure;
+  // what it started goes with it (Ctrl-C reaches them all; tools/interrupt.sh ends the rest).
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, SIG_DFL);
   bench::XServer server = bench::StartXvfb("1024x768x24");
   if (server.display.empty()) {
     std::fprintf(stderr, "orvane_bench: Xvfb did not start\n");

@@ -35,10 +35,13 @@ double SampleSeconds() {
 constexpr char kGetImageDir[] = "/usr/libexec/xscreensaver";
 
 // Both hacks get the same picture: getimage's colour bars, as for a user who allows no grabs.
+// In $TMPDIR: cut short by Ctrl-C, it goes with the entry point's own temporary folder.
 std::string PrivateHome() {
-  char folder[] = "/tmp/orvane-pace-bench.XXXXXX";
-  if (mkdtemp(folder) == nullptr) return "/tmp";
-  std::ofstream(std::string(folder) + "/.xscreensaver")
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvane-pace-bench.XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return "/tmp";
+  std::ofstream(folder + "/.xscreensaver")
       << "grabDesktopImages: False\nchooseRandomImages: False\n";
   return folder;
 }

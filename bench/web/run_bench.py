@@ -25,6 +25,7 @@ import time
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 from harness.browser import Browser
+from harness.reaper import interruptible
 from harness.server import PageServer
 
 import frame_rate
@@ -47,6 +48,7 @@ def main():
     p.add_argument("--rate-seconds", type=float, default=1 if quick else 8,
                    help="each turn's time of the frame-rate comparison")
     args = p.parse_args()
+    interruptible()
 
     say_plan(args)
     server = PageServer(args.page)

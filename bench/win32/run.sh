@@ -6,13 +6,15 @@
 #   bench/win32/run.sh [BUILD_DIR]     default build/win64 (needs Orvane.scr and
 #                                      bench/win32/*.exe built)
 #
-# With ORVANE_BENCH_QUICK=1, as make test runs it, fewer runs of each.
+# With ORVANE_BENCH_QUICK=1, as make test runs it, fewer runs of each. Ctrl-C ends it within
+# seconds, with no figure of the part it cut short.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC1091
 . "$here/../built.sh"
 answer_help "$0" "$@"
+interruptible
 build=$(cd "${1:-$here/../../build/win64}" && pwd)
 need "the target" "$build/Orvane.scr" "$build/bench/win32/saver_bench.exe" \
   "$build/bench/win32/bare_blit.exe"
@@ -29,8 +31,9 @@ awk -v size="$(stat -c %s "$build/Orvane.scr")" 'BEGIN {
   printf "Orvane.scr size                     %10d bytes   (%.1f KiB of 256 KiB)\n", size, size / 1024 }'
 
 export ORVANE_WINE_STATE ORVANE_SCREEN ORVANE_MONITORS
-ORVANE_WINE_STATE=$(mktemp -d /tmp/orvane-bench.XXXXXX)
-trap '"$here/../../tools/wine-env.sh" teardown; rm -rf "$ORVANE_WINE_STATE"' EXIT
+ORVANE_WINE_STATE=$(mktemp -d -t orvane-bench.XXXXXX)
+reap dir "$ORVANE_WINE_STATE"
+on_exit() { "$here/../../tools/wine-env.sh" teardown; rm -rf "$ORVANE_WINE_STATE"; }
 
 # MONITORS SCREEN [GEOMETRY...]: the benchmark on a fresh display and prefix of that many
 # monitors; saver_bench checks that the system reports them.
@@ -43,7 +46,8 @@ bench_on() {
   "$here/../../tools/wine-env.sh" setup
   # shellcheck disable=SC1091
   . "$ORVANE_WINE_STATE/env"
-  "$(wine_loader "$build/bench/win32/saver_bench.exe")" \
+  reap_wine_env
+  run_cut_short "$(wine_loader "$build/bench/win32/saver_bench.exe")" \
     "$(winepath -w "$build/bench/win32/saver_bench.exe")" "$(winepath -w "$build/Orvane.scr")" \
     "$(winepath -w "$build/bench/win32/bare_blit.exe")" "$count" 2>/dev/null
 }

@@ -11,12 +11,14 @@ add_custom_command(
   OUTPUT ${orvane_man}
   COMMAND gzip -9n -c ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x > ${orvane_man}
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/orvane.6x
-  COMMENT "Man page orvane.6x.gz")
+  COMMENT "Man page orvane.6x.gz"
+  VERBATIM)
 add_custom_command(
   OUTPUT ${orvane_changelog}
   COMMAND gzip -9n -c ${orvane_debian}/changelog > ${orvane_changelog}
   DEPENDS ${orvane_debian}/changelog
-  COMMENT "Changelog changelog.gz")
+  COMMENT "Changelog changelog.gz"
+  VERBATIM)
 add_custom_target(orvane_man ALL DEPENDS ${orvane_man} ${orvane_changelog})
 
 orvane_install_folders(libexec/xscreensaver share/xscreensaver/config share/man/man6

@@ -7,7 +7,7 @@ Windows cases (tests/e2e), orvane's (tests/hack), the page's (tests/web), the sh
     xvfb.py       Xvfb: the one way to start a private X server (also a command line)
     display.py    PrivateDisplay: an Xvfb with the desktop pattern and a connection to it
     processes.py  Program (a started process and the lines it prints), processes by environment
-    reaper.py     Reaper: cleans up after a Python process that was killed outright
+    reaper.py     Reaper: cleans up after a process killed outright; interruptible(): Ctrl-C
     waiting.py    wait_for
     runner.py     the cases of a suite, selected by name or found, and run
     browser.py    Browser: headless Chromium driven by chromedriver, with probe.js in each page

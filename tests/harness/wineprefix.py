@@ -41,7 +41,9 @@ from harness.xvfb import Xvfb
 # Raise with every change to what make() does: templates of another version are made anew.
 SET_UP_VERSION = 1
 WINE_FONTS = os.path.join(REPO_ROOT, "tools", "wine-fonts.sh")
-FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"  # what wine-fonts.sh installs
+# What wine-fonts.sh installs: a template made without one is made anew once it is there.
+FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+MARLETT = "/usr/share/wine/fonts/marlett.ttf"
 WINE_INF = "/usr/share/wine/wine.inf"  # Wine updates a prefix made before this last changed
 # No Mono, no Gecko, no menu entries; a crash ends the program with its exception code instead
 # of waiting in the debugger's dialog.
@@ -53,6 +55,27 @@ SHARED_SUFFIXES = {".dll", ".exe", ".nls", ".drv", ".sys", ".vxd", ".ocx", ".cpl
                    ".fon", ".otf"}
 STAMP = ".orvane-template.json"
 ARCHES = ("win64", "win32")
+
+
+class CacheError(RuntimeError):
+    """The folder of the templates cannot be written: says where, and how to move it."""
+
+
+def _writable_folder():
+    """folder(), made if need be; CacheError when it cannot be written."""
+    path = folder()
+    try:
+        os.makedirs(path, exist_ok=True)
+        with tempfile.TemporaryFile(dir=path):
+            pass
+    except OSError as e:
+        how = ("set ORVANE_WINE_TEMPLATES to a folder that can be written"
+               if os.environ.get("ORVANE_WINE_TEMPLATES") else
+               "set XDG_CACHE_HOME to a folder that can be written (they go to "
+               "$XDG_CACHE_HOME/orvane/wine)")
+        raise CacheError(f"cannot write the Wine prefixes' cache {path} ({e.strerror}): "
+                         f"{how}") from None
+    return path
 
 
 def folder():
@@ -114,7 +137,7 @@ def wanted_stamp(arch):
                              timeout=60).stdout.strip()
     inf = int(os.stat(WINE_INF).st_mtime) if os.path.exists(WINE_INF) else None
     return {"set_up": SET_UP_VERSION, "arch": arch, "wine": version, "wine_inf": inf,
-            "font": os.path.exists(FONT)}
+            "font": os.path.exists(FONT), "marlett": os.path.exists(MARLETT)}
 
 
 def is_sound(template, arch):
@@ -134,8 +157,7 @@ def template(arch="win64", fresh=False, log=None):
     log = log or (lambda text: None)
     if arch not in ARCHES:
         raise ValueError(f"no prefix architecture {arch!r}")
-    os.makedirs(folder(), exist_ok=True)
-    path = os.path.join(folder(), arch)
+    path = os.path.join(_writable_folder(), arch)
     # One maker at a time: the others wait for it and take what it made.
     with open(path + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
@@ -273,6 +295,14 @@ def main():
     which = commands.add_parser("loader", help="the Wine loader that runs a program itself")
     which.add_argument("program")
     args = p.parse_args()
+    try:
+        return _command(args)
+    except CacheError as e:
+        print(e, file=sys.stderr)
+        return 1
+
+
+def _command(args):
     if args.command == "loader":
         print(loader(args.program))
         return 0

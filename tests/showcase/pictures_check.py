@@ -3,8 +3,9 @@
 it on the quick run's folder): each shows what its name says. storm.gif and linux-storm.gif
 begin with the clean desktop, show the storm, and end with the clean picture the sweep leaves;
 saver-storm.png and linux-storm.png are a storm and show no sweep (no band at either edge holds
-the desktop moved sideways, as the sweep draws it); saver-sweep.png shows the sweep's band or
-the clean picture. Exit code 1 when one does not.
+the desktop moved sideways, as the sweep draws it); saver-sweep.png shows the sweep half-way,
+a band of a third to two thirds of the width; saver-start.png shows the storm begun, less of
+it than saver-storm.png. Exit code 1 when one does not.
 
     PYTHONPATH=tests tests/showcase/pictures_check.py OUT
 """
@@ -112,8 +113,17 @@ def check(out):
               f"{share:.0%} of it the desktop")
         # A scatter frame shows at most about a tenth; the sweep's band may be in part under
         # the storm's last blocks.
-        if far > 1 and share < 0.45:
-            problems.append("saver-sweep.png shows neither the sweep nor the clean picture")
+        if share < 0.45:
+            problems.append("saver-sweep.png shows no sweep")
+        elif not sweep.width / 3 <= width <= sweep.width * 2 / 3:
+            problems.append(f"saver-sweep.png shows the sweep, not half-way: a band of {width} "
+                            f"of {sweep.width} pixels")
+        begun = load(os.path.join(out, "saver-start.png"), folder)[0]
+        start = difference(begun, desktop)
+        storm = difference(load(os.path.join(out, "saver-storm.png"), folder)[0], desktop)
+        print(f"saver-start.png: from the desktop {start:.1f}, saver-storm.png {storm:.1f}")
+        if begun.pixels == desktop.pixels or start >= storm:
+            problems.append("saver-start.png is not the storm's start")
     for problem in problems:
         print(f"pictures_check: {problem}", file=sys.stderr)
     return 1 if problems else 0

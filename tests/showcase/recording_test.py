@@ -3,8 +3,10 @@
 scatter frames, drawn by block copies a few pixels long as the storm draws them, and its sweep
 frames, the clean picture entering from one edge as the sweep draws it. The storm at its
 fullest is a scatter frame even where sweep frames differ more from the desktop; the sweep
-half-way is the sweep frame nearest half-way; the GIF runs from the clean desktop to the clean
-picture again, thinned to its frame count.
+half-way is the sweep frame nearest half-way, a band of a third to two thirds of the width, and
+where a cycle's sweep shows none (quicker than the frames) the next cycles' are looked at; the
+storm's start is its first frame that differs from the desktop; the GIF runs from the clean
+desktop to the clean picture again, thinned to its frame count.
 
     PYTHONPATH=tests tests/showcase/recording_test.py
 """
@@ -182,11 +184,50 @@ class ChoiceTest(ShowcaseTest):
         times = [t for t, _ in recording.gif_entries()]
         self.assertEqual(times, sorted(times))
 
-    def test_a_sweep_quicker_than_a_frame(self):
-        recording, _ = self.record([self.desktop, *self.scatter, self.desktop])
-        self.assertTrue(recording.done)
+    def test_the_storms_start(self):
+        recording, _ = self.record([self.desktop, self.desktop, *self.scatter, *self.sweep])
+        self.assertIs(recording.start, self.scatter[0])
+
+    def test_a_sweep_quicker_than_the_frames_is_caught_in_a_later_cycle(self):
+        # Caught only near its start and its end: neither is the sweep half-way.
+        ends = [self.sweep[0], self.sweep[-1]]
+        recording, _ = self.record([self.desktop, *self.scatter, *ends, self.desktop])
+        self.assertTrue(recording.cycle_over)
         self.assertIs(recording.storm, self.scatter[-1])
-        self.assertEqual(recording.sweep[1], self.desktop)
+        self.assertIsNone(recording.halfway)
+        self.assertFalse(recording.done, "done without the sweep half-way")
+        self.assertTrue(recording.eager)
+        gif = len(recording.gif_entries())
+        # The next cycle: its sweep quicker than a frame, then one caught half-way.
+        storm = Storm(self.desktop, seed=9)
+        later = [*storm.scatter(5), self.desktop, *storm.scatter(5)]
+        half = min(self.bands, key=lambda b: abs(b - W / 2))
+        middle = storm.sweep([half])[0]
+        for frame in (*later, middle):
+            self.assertFalse(recording.done)
+            recording.add(recording.seconds + 0.04, frame)
+        self.assertTrue(recording.done)
+        self.assertFalse(recording.eager)
+        self.assertIs(recording.halfway, middle)
+        self.assertEqual(len(recording.gif_entries()), gif, "later cycles in the GIF")
+
+    def test_a_sweep_never_caught_half_way_is_none(self):
+        # Bands of a fifth and four fifths of the width only.
+        storm = Storm(self.desktop)
+        frames = [self.desktop, *storm.scatter(10), *storm.sweep([W // 5, W * 4 // 5]),
+                  self.desktop]
+        recording, _ = self.record(frames)
+        self.assertTrue(recording.cycle_over)
+        self.assertIsNone(recording.halfway)
+        self.assertFalse(recording.done)
+
+    def test_without_the_sweep_half_way_wanted_the_first_cycle_is_all(self):
+        folder = tempfile.mkdtemp(dir=self.folder)
+        recording = StormRecording(folder, self.desktop, 60, halfway_wanted=False)
+        for n, frame in enumerate([self.desktop, *self.scatter, self.desktop]):
+            recording.add(n * 0.04, frame)
+        self.assertTrue(recording.done)
+        self.assertFalse(recording.eager)
 
     def test_the_clean_picture_missed_between_two_frames(self):
         # The next storm has begun: the first scatter is over, the cycle only at the next

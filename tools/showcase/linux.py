@@ -17,11 +17,10 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif, say, say_recorded,
-                       say_watching, showcase, watch)
+                       say_watching, showcase, temporary_folder, watch)
 
 from hack.orvane import GETIMAGE_DIR, PLAIN_PATH, Orvane
 from harness.display import PrivateDisplay
@@ -37,7 +36,7 @@ def run_on_display(args):
 
 def run_headless(args):
     os.makedirs(args.out, exist_ok=True)
-    frames_dir = tempfile.mkdtemp(prefix="orvane-run-frames.")
+    frames_dir = temporary_folder("orvane-run-frames.")
     written = []
     display = PrivateDisplay("1024x768x24")
     try:
@@ -46,7 +45,7 @@ def run_headless(args):
             display.x.set_root_picture(desktop)
         else:
             desktop = display.desktop
-        recording = StormRecording(frames_dir, desktop, args.gif_frames)
+        recording = StormRecording(frames_dir, desktop, args.gif_frames, halfway_wanted=False)
         started = time.monotonic()
         recording.add(0.0, display.grab())
         process = Orvane(args.orvane, ["--window"], display.env,

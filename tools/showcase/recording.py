@@ -9,11 +9,14 @@ import os
 import shlex
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 from harness import REPO_ROOT
 from harness.frames import Frame
+from harness.reaper import interruptible
+from harness.wineprefix import CacheError
 
 DESKTOP_SCRIPT = os.path.join(REPO_ROOT, "tools", "desktop-picture.py")
 TIMING = """The frame timing is set by options or environment variables (defaults in brackets):
@@ -46,12 +49,17 @@ def showcase(description, program_option, program_help, missing, on_display, hea
     the message when it is not there), then on_display(args) with $DISPLAY set, else
     headless(args). The exit code: 1 when the program is missing or a part returned False."""
     args = arguments(description, program_option, program_help)
+    interruptible()
     display = os.environ.get("DISPLAY")
     problem = missing(args) or display_problem(display, shlex.join(["python3", *sys.argv]))
     if problem:
         say(problem)
         return 1
-    result = on_display(args) if display else headless(args)
+    try:
+        result = on_display(args) if display else headless(args)
+    except CacheError as e:  # the user's cache cannot be written: where, and how to move it
+        say(str(e))
+        return 1
     return 1 if result is False else 0
 
 
@@ -86,6 +94,45 @@ def display_problem(name, command, timeout=10):
     opener.join(timeout)
     problem = answer[0] if answer else f"the display {name} that $DISPLAY names does not answer"
     return problem and f"{problem}; to run headless instead: env -u DISPLAY {command}"
+
+
+def temporary_folder(prefix):
+    """A temporary folder that goes with the showcase, even one cut short by Ctrl-C."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    interruptible().tell("dir", folder)
+    return folder
+
+
+def display_note(name, command, timeout=10):
+    """One line when the X display of this name shows one colour only (nothing on it): the
+    saver and orvane storm what the screen shows, so their storm would show nothing; None
+    otherwise, or when it cannot be asked."""
+    if not name:
+        return None
+    try:
+        from harness.xlib import XDisplay
+    except OSError:
+        return None
+    colours = []
+
+    def look():
+        try:
+            x = XDisplay(name)
+            try:
+                colours.append(len(set(x.grab().pixels[::97])))
+            finally:
+                x.close()
+        except (RuntimeError, OSError):
+            pass
+
+    looker = threading.Thread(target=look, daemon=True)
+    looker.start()
+    looker.join(timeout)
+    if not colours or colours[0] > 1:
+        return None
+    return (f"the screen of {name} shows one colour only: the saver and orvane storm what the "
+            f"screen shows, so their storm will show nothing there (put windows or a picture on "
+            f"it, or run headless: env -u DISPLAY {command})")
 
 
 def say(text):
@@ -218,19 +265,23 @@ class _Thinned:
 
 class StormRecording:
     """One cycle of the storm, frame by frame: from the clean desktop before it began, through
-    the scatter and the sweep, to the clean picture the sweep leaves. It chooses the storm at
-    its fullest, the scatter's last frame before the sweep (a sweep's frames are told by the
-    band of the clean picture they show, so none can be chosen; the damage alone levels off
-    long before, and rises again as the clean picture slides in), and the sweep half-way (its
-    band nearest half the screen, or the clean picture it leaves when it was quicker than a
-    frame). It keeps the GIF's frames on disk, thinned as it goes: the first, the scatter's and
-    the sweep's spread evenly, the last."""
+    the scatter and the sweep, to the clean picture the sweep leaves. It chooses the storm's
+    start (the first frame that differs from the desktop), the storm at its fullest, the
+    scatter's last frame before the sweep (a sweep's frames are told by the band of the clean
+    picture they show, so none can be chosen; the damage alone levels off long before, and
+    rises again as the clean picture slides in), and the sweep half-way: a frame whose band
+    is a third to two thirds of the screen's width, nearest half. A sweep quicker than a few
+    frames may show no such band: the cycles after the first are looked at for one, until one
+    shows it (done). It keeps the GIF's frames of the first cycle on disk, thinned as it goes:
+    the first, the scatter's and the sweep's spread evenly, the last."""
 
     START, SCATTER, SWEEP, OVER = "start", "scatter", "sweep", "over"
     CLEAN = 0.01  # damage of the clean picture the sweep leaves
 
-    def __init__(self, folder, desktop, gif_frames):
+    def __init__(self, folder, desktop, gif_frames, halfway_wanted=True):
+        """halfway_wanted False: done once the first cycle is over."""
         self.folder = folder
+        self.halfway_wanted = halfway_wanted
         self.desktop = desktop
         self.rows = sweep_rows(desktop)
         gif_frames = max(4, gif_frames)
@@ -240,6 +291,7 @@ class StormRecording:
         self.peak = 0.0  # the most damage seen in the scatter
         self.storm = None  # the scatter's latest Frame
         self.storm_damage = 0.0
+        self.start = None  # the first Frame that differs from the desktop
         self.sweep = None  # (distance of its band from half the width, Frame)
         self.sweep_seen = False  # the first sweep began, or its clean picture showed
         self.sweep_frames = 0  # frames that showed the sweep's band
@@ -249,8 +301,33 @@ class StormRecording:
         self._sweep = _Thinned(gif_frames - 2 - self._scatter.budget)
 
     @property
-    def done(self):
+    def cycle_over(self):
+        """The first cycle is over: the clean picture after its sweep has shown."""
         return self.phase == self.OVER
+
+    @property
+    def halfway(self):
+        """The sweep half-way (a Frame), once a frame has shown it."""
+        if self.sweep is None or self.sweep[0] > self.desktop.width / 6:
+            return None
+        return self.sweep[1]
+
+    @property
+    def done(self):
+        return self.cycle_over and (self.halfway is not None or not self.halfway_wanted)
+
+    @property
+    def eager(self):
+        """Whether frames should come as fast as they can: before the storm's start, and while
+        only the sweep half-way is wanted."""
+        return self.phase == self.START or (self.cycle_over and not self.done)
+
+    def _sweep_frame(self, frame, band):
+        self.sweep_frames += 1
+        self.sweep_seen = True
+        closeness = abs(band - frame.width / 2)
+        if self.sweep is None or closeness < self.sweep[0]:
+            self.sweep = (closeness, frame)
 
     def add(self, t, frame):
         """The frame grabbed t seconds after the first."""
@@ -258,6 +335,11 @@ class StormRecording:
             return
         self.count += 1
         self.seconds = t
+        if self.cycle_over:  # the GIF is made: only the sweep half-way is wanted
+            band = sweep_band(frame, self.desktop, self.rows)
+            if band:
+                self._sweep_frame(frame, band)
+            return
         save = lambda: self._save(t, frame)
         if self.phase == self.START:
             if self.first is None:
@@ -266,23 +348,18 @@ class StormRecording:
             if frame.pixels == self.desktop.pixels:
                 return  # the storm has not begun
             self.phase = self.SCATTER
+            self.start = frame
         d = damage(frame, self.desktop)
         band = sweep_band(frame, self.desktop, self.rows)
         if band:
             self.phase = self.SWEEP
-            self.sweep_frames += 1
-            self.sweep_seen = True
-            closeness = abs(band - frame.width / 2)
-            if self.sweep is None or closeness < self.sweep[0]:
-                self.sweep = (closeness, frame)
+            self._sweep_frame(frame, band)
             self._sweep.offer(save)
         elif self.phase == self.SCATTER and not (self.peak > 0.2 and d < self.peak / 2):
             self.peak = max(self.peak, d)
             self.storm, self.storm_damage = frame, d
             self._scatter.offer(save)
         elif d <= self.CLEAN:  # the clean picture: the cycle is over
-            if self.sweep is None:
-                self.sweep = (0, frame)
             self.sweep_seen = True
             self.last = save()
             self.phase = self.OVER
@@ -305,21 +382,22 @@ class StormRecording:
 
 
 def watch(recording, grab, since, seconds, frame_ms, running):
-    """Adds a grab() to the recording every frame_ms, each at its time after since (a
-    time.monotonic()), until the recording's cycle is over, seconds have passed or running()
-    is false."""
+    """Adds a grab() to the recording every frame_ms (as fast as they come where the recording
+    is eager), each at its time after since (a time.monotonic()), until the recording is done,
+    seconds have passed or running() is false."""
     start = time.monotonic()
     while not recording.done and running():
         grabbed = time.monotonic()
         if grabbed - start > seconds:
             break
         recording.add(grabbed - since, grab())
-        time.sleep(max(0.0, frame_ms / 1000 - (time.monotonic() - grabbed)))
+        if not recording.eager:
+            time.sleep(max(0.0, frame_ms / 1000 - (time.monotonic() - grabbed)))
 
 
 def say_watching(args):
     say(f"watching the storm's first cycle (at most {args.seconds:g} s), a frame every "
-        f"{args.frame_ms} ms")
+        f"{args.frame_ms} ms, as fast as they come for its start and a sweep half-way")
 
 
 def say_recorded(recording, args):
@@ -327,11 +405,16 @@ def say_recorded(recording, args):
              else "the sweep quicker than a frame" if recording.sweep_seen else "no sweep seen")
     says = (f"{recording.count} frames in {recording.seconds:.1f} s: the storm at its fullest "
             f"{recording.storm_damage:.0%} changed, {sweep}")
-    if recording.done:
-        say(says + ", the clean picture back")
-    else:
+    if not recording.cycle_over:
         say(says + f"; the cycle did not end within {args.seconds:g} s (ORVANE_RUN_SECONDS): "
             "the GIF ends before the clean picture is back")
+    elif recording.halfway is None and recording.halfway_wanted:
+        say(says + f"; no frame caught the sweep half-way within {args.seconds:g} s "
+            "(ORVANE_RUN_SECONDS)")
+    elif recording.halfway_wanted:
+        say(says + ", the sweep half-way, the clean picture back")
+    else:
+        say(says + ", the clean picture back")
 
 
 def make_gif(entries, path, scale, frame_ms):

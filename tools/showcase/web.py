@@ -16,10 +16,9 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 
-from recording import REPO_ROOT, say, showcase
+from recording import REPO_ROOT, say, showcase, temporary_folder
 
 from harness.browser import Browser
 from harness.server import PageServer
@@ -32,7 +31,7 @@ STORM_FRAMES = 150
 def installed(build):
     """The page installed from its build folder into a folder of its own, for as long as it is
     served."""
-    folder = tempfile.mkdtemp(prefix="orvane-web-site.")
+    folder = temporary_folder("orvane-web-site.")
     try:
         subprocess.run(["cmake", "--install", build, "--prefix", folder], check=True,
                        stdout=subprocess.DEVNULL)

@@ -8,10 +8,11 @@ saver, the about box's Exit button. Without a display, both run on a private Xvf
 desktop picture, and pictures land in --out:
 
     desktop.png        the desktop the saver starts from
-    saver-start.png    the saver just after it appeared
+    saver-start.png    the storm's start: the first frame that differs from the desktop
     saver-storm.png    the storm at its fullest: the last frame before the first sweep
-    saver-sweep.png    the first sweep half-way, or the clean picture it leaves when it
-                       was quicker than a frame
+    saver-sweep.png    a sweep half-way: its band a third to two thirds of the screen (the
+                       cycles after the first are watched for one when the first sweep was
+                       quicker than the frames; none within --seconds fails the showcase)
     storm.gif          the first cycle: the clean desktop, the storm, the sweep, the clean
                        picture it leaves
     settings.png       the about box
@@ -20,11 +21,10 @@ desktop picture, and pictures land in --out:
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 from recording import (REPO_ROOT, StormRecording, desktop_picture, make_gif, say, say_recorded,
-                       say_watching, showcase, watch)
+                       say_watching, showcase, temporary_folder, watch)
 
 from e2e.session import Session
 
@@ -53,7 +53,7 @@ def run_on_display(args):
 
 def run_headless(args):
     os.makedirs(args.out, exist_ok=True)
-    frames_dir = tempfile.mkdtemp(prefix="orvane-run-frames.")
+    frames_dir = temporary_folder("orvane-run-frames.")
     written = []
     stormed = shown = False
     try:
@@ -94,25 +94,17 @@ def record_storm(s, desktop, frames_dir, args, written):
     if s.find_window(SAVER, timeout=30) is None:
         say(f"no saver window came (windows: {s.titles()})")
     else:
-        appeared = time.monotonic()
-        start_picture = []
-
-        def grab():
-            frame = s.grab()
-            if not start_picture and time.monotonic() - appeared >= 0.2:
-                start_picture.append(frame)  # a moment after it appeared
-            return frame
-
         say_watching(args)
-        watch(recording, grab, started, args.seconds, args.frame_ms, lambda: saver.is_running)
+        watch(recording, s.grab, started, args.seconds, args.frame_ms, lambda: saver.is_running)
         say_recorded(recording, args)
-        if start_picture:
-            written.append(s.save_picture("saver-start.png", start_picture[0]))
+        if recording.start is not None:
+            written.append(s.save_picture("saver-start.png", recording.start))
         if recording.storm is not None:
             written.append(s.save_picture("saver-storm.png", recording.storm))
-            stormed = True
-        if recording.sweep is not None:
-            written.append(s.save_picture("saver-sweep.png", recording.sweep[1]))
+        if recording.halfway is not None:
+            written.append(s.save_picture("saver-sweep.png", recording.halfway))
+        # Each picture what its name says, or the showcase failed.
+        stormed = None not in (recording.start, recording.storm, recording.halfway)
         gif = os.path.join(args.out, "storm.gif")
         if make_gif(recording.gif_entries(), gif, args.gif_scale, args.frame_ms):
             written.append(gif)
