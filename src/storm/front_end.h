@@ -4,7 +4,9 @@
 // orvane's window); the page's frames are the host of a surface in memory (storm/memory/).
 //
 // A front end may keep these members private, and befriend PassAccess (`friend struct
-// storm::PassAccess;`) as the one way in to them; each states what it is where it is declared:
+// storm::PassAccess;`, named in full: outside orvane::storm, or in an unnamed namespace within
+// it, a bare name would declare another class) as the one way in to them; each states what it
+// is where it is declared:
 //
 //   static_assert(storm::PassSurface<Zoph_S> && storm::PassHost<Zoph_S>);
 #pragma once
