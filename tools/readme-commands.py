@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs every command that README.md gives, each in a quick form that keeps `make test` short
+"""Runs every command that README.md and the documents of docs/ give, each in a quick form that keeps `make test` short
 (make test runs them beside its tests, tools/make-test.py), side by side where they share
 nothing, and lists what ran, how, and how long it took; last, each size the README states
 against the built file (tools/readme-sizes.py).
@@ -24,6 +24,9 @@ import tempfile
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 README = os.path.join(REPO, "README.md")
+# The documents whose commands are the README's too: the users' README and docs/ beside it.
+DOCUMENTS = [README] + sorted(os.path.join(REPO, "docs", n) for n in os.listdir(
+    os.path.join(REPO, "docs")) if n.endswith(".md"))
 
 QUICK = "ORVANE_BENCH_QUICK=1"
 # A long command's lines checked to say up front how long it takes and to come as it runs.
@@ -115,18 +118,15 @@ COMMANDS = {
                                             "quick; its progress checked", needs=("native",)),
     "bench/web/run.sh [build/web]": Run(f"{QUICK} {PROGRESS} bench/web/run.sh build/web",
                                         "quick; its progress checked", needs=("web",)),
+    # Served from a folder of its own on a free port, and the page fetched from it.
+    "python3 -m http.server --bind 127.0.0.1 --directory DIR 8000":
+        Run("cmake --install build/web --prefix {tmp}/serve >/dev/null && "
+            "PYTHONPATH=tests python3 tests/web/serve_check.py {tmp}/serve",
+            "on a free port, the page fetched from it", needs=("web",), writes=("web",)),
     "cmake --install build/web --prefix DIR":
         Run("cmake --install build/web --prefix {tmp}/site >/dev/null && "
             "PYTHONPATH=tests python3 tests/web/site_files.py {tmp}/site", "into a folder of its "
             "own, checked to hold the page alone", needs=("web",), writes=("web",)),
-    # The page's headers for a host: the update case serves the page without them, as a plain
-    # file server does, which is the harder case.
-    'location ~ (/|/index\\.html|/sw\\.js)$ { add_header Cache-Control "no-cache"; }':
-        elsewhere("a line of an nginx host's configuration"),
-    '<FilesMatch "^(index\\.html|sw\\.js)$">':
-        elsewhere("a line of an Apache host's configuration"),
-    'Header set Cache-Control "no-cache"': elsewhere("a line of an Apache host's configuration"),
-    "</FilesMatch>": elsewhere("a line of an Apache host's configuration"),
     "bench/win32/run.sh [build/win64]": Run(f"{QUICK} {PROGRESS} bench/win32/run.sh build/win64",
                                             "quick; its progress checked", needs=("win64",)),
     # A tenth of a minute: its samples come ten times as often, and its checks are the same.
@@ -177,8 +177,11 @@ def disagreements(commands):
 
 
 def problems_with_the_readme():
-    with open(README) as f:
-        return disagreements(readme_commands(f.read()))
+    commands = []
+    for path in DOCUMENTS:
+        with open(path) as f:
+            commands += readme_commands(f.read())
+    return disagreements(list(dict.fromkeys(commands)))
 
 
 def step_name(readme):

@@ -137,11 +137,19 @@ def mismatches(text, root):
 def main():
     p = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--readme", default=os.path.join(REPO, "README.md"))
+    p.add_argument("--readme", action="append", help="a document to check (default: README.md "
+                   "and the documents of docs/)")
     p.add_argument("--root", default=REPO, help="where the built files are (build/... under it)")
     args = p.parse_args()
-    with open(args.readme) as f:
-        problems, matched = mismatches(f.read(), args.root)
+    documents = args.readme or [os.path.join(REPO, "README.md")] + sorted(
+        os.path.join(REPO, "docs", n) for n in os.listdir(os.path.join(REPO, "docs"))
+        if n.endswith(".md"))
+    problems, matched = [], 0
+    for document in documents:
+        with open(document) as f:
+            found, count = mismatches(f.read(), args.root)
+        problems += [f"{os.path.relpath(document, REPO)}: {p}" for p in found]
+        matched += count
     for problem in problems:
         print(f"readme-sizes: {problem}", file=sys.stderr)
     print(f"readme-sizes: {matched} sizes as built, {len(problems)} not")

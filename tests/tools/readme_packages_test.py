@@ -17,8 +17,9 @@ def installed_packages():
 
 
 def readme_list():
-    """The README's list of packages: the paragraph that introduces it and its items."""
-    with open(os.path.join(REPO_ROOT, "README.md")) as f:
+    """The list of packages of the building guide: the paragraph that introduces it and its
+    items."""
+    with open(os.path.join(REPO_ROOT, "docs", "building.md")) as f:
         text = f.read()
     start = text.index("these Debian packages")
     return text[start:text.index("\n\n", text.index("\n- ", start))]

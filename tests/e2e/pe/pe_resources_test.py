@@ -26,7 +26,8 @@ SYSTEM_DLLS = {
 }
 
 SIZE_LIMIT = 256 * 1024
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "README.md")
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "docs",
+                      "compatibility.md")
 
 SCR = None
 MACHINE = None

@@ -232,10 +232,17 @@ class UnderTheDaemon(HackCase):
             self.assertTrue(pids, f"no next orvane: {self.daemon_log()}")
             started.append(pids[0])
         self.deactivate()
-        # Each that -cycle ended (the daemon says nothing of the one that -deactivate ends).
-        ended = {int(pid): how for pid, how in
-                 re.findall(r"child pid (\d+) \(orvane\) (exited .*)", self.daemon_log())}
+        # Each that -cycle ended (the daemon says nothing of the one that -deactivate ends), as
+        # the daemon's log tells once it has told of all of them: the last may come a moment
+        # after the next hack has started.
         cycled = started[:-1]
+
+        def ends():
+            told = {int(pid): how for pid, how in re.findall(
+                r"child pid (\d+) \(orvane\) (exited .*)", self.daemon_log())}
+            return told if all(pid in told for pid in cycled) else None
+
+        ended = wait_for(ends, 30, 0.05) or ends() or {}
         self.assertEqual({pid: ended.get(pid) for pid in cycled},
                          {pid: "exited normally with SIGTERM" for pid in cycled},
                          "how the daemon saw each orvane end")
