@@ -222,6 +222,8 @@ async function decodePicture(blob) {
     return null;
   } finally {
     image.onload = image.onerror = null;
+    // Let go of the image itself: WebKit keeps a picture decoded whole while an element shows it.
+    image.removeAttribute("src");
     URL.revokeObjectURL(address);
   }
 }

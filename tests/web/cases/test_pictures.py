@@ -139,11 +139,6 @@ class Formats(WebCase):
 class HugePicture(WebCase):
     """The browser's memory while it storms a 12000 x 12000 JPEG (144 million pixels, 576 MB
     decoded whole) against a picture the window's size, printed; bound only loosely."""
-    # Measured there too, by hand: WebKitGTK keeps the picture decoded whole whichever way the
-    # page decodes it (an image drawn into a canvas of the screen's size, or createImageBitmap
-    # told the size), about 590 MB more.
-    lacks = {"webkit": "WebKitGTK holds the huge picture decoded whole (about +590 MB): the "
-                       "page finds no way to have it decoded smaller there"}
     HUGE = 12000
     # About half of what the huge picture decoded whole takes (576 MB; it cost some 750 MB
     # more held whole), far above the spread of the figures (here -10 to +130 MB).
