@@ -245,4 +245,4 @@ class UnderTheDaemon(HackCase):
         ended = wait_for(ends, 30, 0.05) or ends() or {}
         self.assertEqual({pid: ended.get(pid) for pid in cycled},
                          {pid: "exited normally with SIGTERM" for pid in cycled},
-                         "how the daemon saw each orvane end")
+                         f"how the daemon saw each orvane end; its log:\n{self.daemon_log()}")
