@@ -231,10 +231,9 @@ class UnderTheDaemon(HackCase):
             pids = wait_for(lambda: [p for p in self.hacks() if p not in started], 60, 0.05)
             self.assertTrue(pids, f"no next orvane: {self.daemon_log()}")
             started.append(pids[0])
-        self.deactivate()
-        # Each that -cycle ended (the daemon says nothing of the one that -deactivate ends), as
-        # the daemon's log tells once it has told of all of them: the last may come a moment
-        # after the next hack has started.
+        # Each that -cycle ended, as the daemon's log tells once it has reaped it: waited for
+        # before the screen is unblanked, since -deactivate ends the daemon's hack runner
+        # (xscreensaver-gfx) at once, and the end of the last cycled hack would go untold.
         cycled = started[:-1]
 
         def ends():
@@ -243,6 +242,7 @@ class UnderTheDaemon(HackCase):
             return told if all(pid in told for pid in cycled) else None
 
         ended = wait_for(ends, 30, 0.05) or ends() or {}
+        self.deactivate()
         self.assertEqual({pid: ended.get(pid) for pid in cycled},
                          {pid: "exited normally with SIGTERM" for pid in cycled},
                          f"how the daemon saw each orvane end; its log:\n{self.daemon_log()}")
