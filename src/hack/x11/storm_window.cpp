@@ -134,8 +134,8 @@ void StormWindow::ShowClean() {
   ShowCleanArea(0, 0, target_.width, target_.height);
 }
 
-void StormWindow::CopyFromMaster(const MasterCopies& copies) {
-  for (const MasterCopy& c : copies) {
+void StormWindow::CopyFromMaster(const storm::MasterCopies& copies) {
+  for (const storm::MasterCopy& c : copies) {
     xcb_copy_area(x_.get(), master_, target_.window, gc_, static_cast<int16_t>(c.srcX),
                   static_cast<int16_t>(c.srcY), static_cast<int16_t>(c.x),
                   static_cast<int16_t>(c.y), static_cast<uint16_t>(c.width),

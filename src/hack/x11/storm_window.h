@@ -1,6 +1,6 @@
 // The storm on an X window: the storm's own decisions (src/storm/storm.h) carried out with
 // CopyArea on the window itself, a sweep's snapshot copies only where they show at a frame's
-// end or where a block copy reads them (pacing/sweep_copies.h). The picture is the window's
+// end or where a block copy reads them (storm/sweep_plan.h). The picture is the window's
 // background, so whatever the server repaints (a part uncovered, a block copied from a covered
 // part) shows it clean; on the root window, whose background is the user's, exposed parts are
 // copied from it instead.
@@ -15,12 +15,12 @@
 #include "hack/options/options.h"
 #include "hack/pacing/frame_pacer.h"
 #include "hack/pacing/rate_meter.h"
-#include "hack/pacing/sweep_copies.h"
 #include "hack/x11/connection.h"
 #include "hack/x11/fps_overlay.h"
 #include "hack/x11/target_window.h"
 #include "storm/pass.h"
 #include "storm/storm.h"
+#include "storm/sweep_plan.h"
 
 namespace orvane::hack::x11 {
 
@@ -75,7 +75,7 @@ class StormWindow {
   // Waits, counting the time as a pause; a stop meanwhile ends the wait and the storm.
   void Pause(long micros);
   void ReadEvents() { HandleEvents(); }
-  void CopyFromMaster(const MasterCopies& copies);
+  void CopyFromMaster(const storm::MasterCopies& copies);
 
   Connection& x_;
   TargetWindow target_;
@@ -84,7 +84,7 @@ class StormWindow {
   xcb_pixmap_t master_;  // the clean picture at the window's size: picture_ or a scaled copy
   xcb_gcontext_t gc_;
   FramePacer pacer_;
-  SweepCopies sweep_;
+  storm::SweepPlan sweep_;
   std::optional<RateMeter> rates_;
   std::optional<FpsOverlay> overlay_;
   std::vector<std::string> figures_;  // what the overlay shows

@@ -1,17 +1,14 @@
 // A sweep's copies as a front end that draws in memory makes them within one frame (the pass's
-// surface in memory). Each pass of a sweep copies the snapshot over a part of Display that holds
-// the part the pass before copied it over, so only the frame's last copy shows whole; of the
-// others only what the pass's block copy reads of it matters. On a wide screen a frame of a
-// sweep makes dozens of copies of up to the whole screen: doing only the parts that show keeps
-// a sweep's frame as cheap as a scatter's, with the same pixels at the frame's end.
+// surface in memory): only the copies the sweep's plan (storm/sweep_plan.h) asks for, so that a
+// sweep's frame on a wide screen stays as cheap as a scatter's, with the same pixels at the
+// frame's end.
 #pragma once
-
-#include <optional>
 
 #include "storm/block_copy.h"
 #include "storm/front_end.h"
 #include "storm/memory/pixels.h"
 #include "storm/storm.h"
+#include "storm/sweep_plan.h"
 
 namespace orvane::storm {
 
@@ -22,7 +19,8 @@ namespace orvane::storm {
 class SweepCopies {
  public:
   // display and master have the same size.
-  SweepCopies(Picture display, Picture master) : display_(display), master_(master) {}
+  SweepCopies(Picture display, Picture master)
+      : display_(display), master_(master), plan_(display.width, display.height) {}
 
   // Master's snapshot, from its corner, onto Display: deferred. A later one that covers it
   // takes its place.
@@ -32,19 +30,16 @@ class SweepCopies {
   // All of Display shows the clean picture again, and what is deferred is no longer needed.
   void ShowClean();
   // Display is about to be made clean: what is deferred is no longer needed.
-  void Forget() { deferred_.reset(); }
+  void Forget() { plan_.Forget(); }
   // The deferred snapshot, whole but where a block has been copied over it since.
   void MakeWhole();
 
  private:
-  struct Deferred {
-    SnapshotCopy snapshot;
-    std::optional<BlockCopy> blockOver;  // copied after the snapshot
-  };
+  void CopyFromMaster(const MasterCopies& copies);
 
   Picture display_;
   Picture master_;
-  std::optional<Deferred> deferred_;
+  SweepPlan plan_;
 };
 
 static_assert(PassSurface<SweepCopies>);

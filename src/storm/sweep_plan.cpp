@@ -1,8 +1,8 @@
-#include "hack/pacing/sweep_copies.h"
+#include "storm/sweep_plan.h"
 
 #include <algorithm>
 
-namespace orvane::hack {
+namespace orvane::storm {
 namespace {
 
 // A rectangle of Display, [left, right) x [top, bottom).
@@ -38,23 +38,23 @@ void MasterCopies::Add(const MasterCopy& copy) {
 
 namespace {
 
-Area SnapshotArea(const storm::SnapshotCopy& s, int width, int height) {
+Area SnapshotArea(const SnapshotCopy& s, int width, int height) {
   return Written(s.x, s.y, s.width, s.height, 0, 0, width, height);
 }
 
-Area BlockArea(const storm::BlockCopy& b, int width, int height) {
+Area BlockArea(const BlockCopy& b, int width, int height) {
   return Written(b.x, b.y, b.width, b.height, b.srcX, b.srcY, width, height);
 }
 
 // The pixels of Display the block copy reads.
-Area BlockSource(const storm::BlockCopy& b, int width, int height) {
+Area BlockSource(const BlockCopy& b, int width, int height) {
   const Area to = BlockArea(b, width, height);
   const long dx = b.x - b.srcX, dy = b.y - b.srcY;
   return {to.left - dx, to.top - dy, to.right - dx, to.bottom - dy};
 }
 
 // The snapshot's copy within part (a part of its area).
-void AddPart(MasterCopies& copies, const storm::SnapshotCopy& s, const Area& part) {
+void AddPart(MasterCopies& copies, const SnapshotCopy& s, const Area& part) {
   if (part.Empty()) return;
   copies.Add({static_cast<int>(part.left), static_cast<int>(part.top),
               static_cast<int>(part.right - part.left), static_cast<int>(part.bottom - part.top),
@@ -63,13 +63,13 @@ void AddPart(MasterCopies& copies, const storm::SnapshotCopy& s, const Area& par
 
 }  // namespace
 
-void SweepCopies::Resize(int width, int height) {
+void SweepPlan::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   deferred_.reset();
 }
 
-MasterCopies SweepCopies::Snapshot(const storm::SnapshotCopy& copy) {
+MasterCopies SweepPlan::Snapshot(const SnapshotCopy& copy) {
   MasterCopies copies;
   if (deferred_ && !Holds(SnapshotArea(copy, width_, height_),
                           SnapshotArea(deferred_->snapshot, width_, height_))) {
@@ -79,11 +79,11 @@ MasterCopies SweepCopies::Snapshot(const storm::SnapshotCopy& copy) {
   return copies;
 }
 
-MasterCopies SweepCopies::BeforeBlock(const storm::BlockCopy& copy) {
+MasterCopies SweepPlan::BeforeBlock(const BlockCopy& copy) {
   MasterCopies copies;
   if (deferred_ && deferred_->blockOver) MakeWholeInto(copies);  // a block over a block over it
   if (deferred_) {
-    const storm::SnapshotCopy& s = deferred_->snapshot;
+    const SnapshotCopy& s = deferred_->snapshot;
     AddPart(copies, s,
             Common(SnapshotArea(s, width_, height_), BlockSource(copy, width_, height_)));
     deferred_->blockOver = copy;
@@ -91,15 +91,15 @@ MasterCopies SweepCopies::BeforeBlock(const storm::BlockCopy& copy) {
   return copies;
 }
 
-MasterCopies SweepCopies::MakeWhole() {
+MasterCopies SweepPlan::MakeWhole() {
   MasterCopies copies;
   MakeWholeInto(copies);
   return copies;
 }
 
-void SweepCopies::MakeWholeInto(MasterCopies& copies) {
+void SweepPlan::MakeWholeInto(MasterCopies& copies) {
   if (!deferred_) return;
-  const storm::SnapshotCopy s = deferred_->snapshot;
+  const SnapshotCopy s = deferred_->snapshot;
   const Area whole = SnapshotArea(s, width_, height_);
   Area over;  // what the block copied over it, which stays
   if (const auto& b = deferred_->blockOver) over = Common(whole, BlockArea(*b, width_, height_));
@@ -115,4 +115,4 @@ void SweepCopies::MakeWholeInto(MasterCopies& copies) {
   AddPart(copies, s, {over.right, over.top, whole.right, over.bottom});
 }
 
-}  // namespace orvane::hack
+}  // namespace orvane::storm

@@ -12,17 +12,13 @@
 #include <vector>
 
 #include "core/random.h"
-#include "hack/pacing/sweep_copies.h"
 #include "storm/block_copy.h"
 #include "storm/pass.h"
 #include "storm/storm.h"
+#include "storm/sweep_plan.h"
 
-namespace orvane::hack {
+namespace orvane::storm {
 namespace {
-
-using storm::BlockCopy;
-using storm::PassDrawing;
-using storm::SnapshotCopy;
 
 struct Picture {
   int width = 0, height = 0;
@@ -66,23 +62,23 @@ TimeOfDay SeedTime() {
 // The passes of a storm on width x height from its first sweep's start to a few passes into
 // the scatter after it, frames of passesPerFrame sweep passes (the pass that ends a sweep ends
 // its frame).
-std::vector<Drawn> FirstSweep(int width, int height, int passesPerFrame, storm::Wind& direction) {
+std::vector<Drawn> FirstSweep(int width, int height, int passesPerFrame, Wind& direction) {
   ScopedClock clock(&SeedTime);
   LcgRandom generator;
   ScopedRandom useGenerator(generator);
-  storm::Storm s;
+  Storm s;
   s.ScreenW = static_cast<Integer>(width);
   s.ScreenH = static_cast<Integer>(height);
-  storm::StartStorm(s);
+  StartStorm(s);
   direction = s.Direction;
   std::vector<Drawn> passes;
   bool swept = false;
   int inFrame = 0, afterSweep = 0;
   while (afterSweep < 5) {
     const bool sweeping = s.ScatterPhase == False;
-    PassDrawing d = storm::StormPass(s);
-    if (d.block) d.block = storm::SourceWithin(*d.block, s.ScreenW, s.ScreenH);
-    storm::CountPass(s);
+    PassDrawing d = StormPass(s);
+    if (d.block) d.block = SourceWithin(*d.block, s.ScreenW, s.ScreenH);
+    CountPass(s);
     if (sweeping) {
       swept = true;
     } else if (!swept) {
@@ -114,10 +110,10 @@ std::vector<Picture> EveryCopy(const std::vector<Drawn>& passes, Picture display
   return frames;
 }
 
-// The same through SweepCopies; counts the pixels copied from Master.
+// The same through SweepPlan; counts the pixels copied from Master.
 std::vector<Picture> SweepCopied(const std::vector<Drawn>& passes, Picture display,
                                  const Picture& master, long& fromMaster) {
-  SweepCopies sweep(display.width, display.height);
+  SweepPlan sweep(display.width, display.height);
   auto apply = [&](const MasterCopies& copies) {
     for (const MasterCopy& c : copies) {
       CopyArea(display, master, c.srcX, c.srcY, c.x, c.y, c.width, c.height);
@@ -157,7 +153,7 @@ long Shown(const SnapshotCopy& s, int width, int height) {
   return static_cast<long>(std::max(0, across)) * std::min<int>(s.height, height);
 }
 
-TEST(SweepCopies, EveryFrameEndsAsTheCopiesOneAfterTheOtherLeaveIt) {
+TEST(SweepPlan, EveryFrameEndsAsTheCopiesOneAfterTheOtherLeaveIt) {
   // Not multiples of 5 wide: the sweep's last step is a short one; 130 high: blocks reach past
   // both edges. On the narrow one a block is as large as the snapshot, on the wide one a small
   // part of it.
@@ -165,11 +161,11 @@ TEST(SweepCopies, EveryFrameEndsAsTheCopiesOneAfterTheOtherLeaveIt) {
     constexpr int kHeight = 130;
     const Picture master = Filled(width, kHeight, 1);
     const Picture before = Filled(width, kHeight, 2);  // what the scatter left
-    std::set<storm::Wind> directions;
+    std::set<Wind> directions;
     for (int hour = 0; hour < 24 && directions.size() < 2; ++hour) {
       seedTime = TimeOfDay{hour, 17, 29, 310};
       for (const int passesPerFrame : {1, 3, 8, 41}) {
-        storm::Wind direction{};
+        Wind direction{};
         const std::vector<Drawn> passes = FirstSweep(width, kHeight, passesPerFrame, direction);
         directions.insert(direction);
         SCOPED_TRACE(testing::Message() << width << " wide, wind " << static_cast<int>(direction)
@@ -208,7 +204,7 @@ TEST(SweepCopies, EveryFrameEndsAsTheCopiesOneAfterTheOtherLeaveIt) {
 // Any run of copies, not only the storm's: snapshots anywhere, partly off Display or not,
 // covering the one before or not, blocks one after another with no snapshot between, frames
 // of any length.
-TEST(SweepCopies, AnyRunOfCopiesEndsItsFramesAsMadeOneAfterTheOther) {
+TEST(SweepPlan, AnyRunOfCopiesEndsItsFramesAsMadeOneAfterTheOther) {
   constexpr int kWidth = 61, kHeight = 37;
   const Picture master = Filled(kWidth, kHeight, 3);
   std::mt19937 random(20270105);
@@ -232,7 +228,7 @@ TEST(SweepCopies, AnyRunOfCopiesEndsItsFramesAsMadeOneAfterTheOther) {
                           static_cast<Integer>(between(1, 40)),
                           static_cast<Integer>(between(-20, kWidth)),
                           static_cast<Integer>(between(-20, kHeight))};
-        d.drawing.block = storm::SourceWithin(b, kWidth, kHeight);
+        d.drawing.block = SourceWithin(b, kWidth, kHeight);
       }
       d.drawing.sweepEnded = between(0, 20) == 0;
       d.frameEnded = d.drawing.sweepEnded || between(0, 4) == 0 || pass + 1 == count;
@@ -250,4 +246,4 @@ TEST(SweepCopies, AnyRunOfCopiesEndsItsFramesAsMadeOneAfterTheOther) {
 }
 
 }  // namespace
-}  // namespace orvane::hack
+}  // namespace orvane::storm

@@ -1,12 +1,14 @@
-// A sweep's copies as orvane makes them within a frame. Each pass of a sweep copies Master's
-// snapshot over the part of Display that the pass before copied it over, shifted by a step, so
-// of all a frame's snapshot copies only the last shows whole; of the others only what the next
-// block copy reads of them matters. On a wide screen a frame of a sweep holds several snapshot
-// copies of up to the whole screen each: making only the parts that show keeps a sweep's frame
-// to one such copy, with the same pixels on the window at the frame's end.
+// Which copies a sweep's passes need within a frame, the same for every front end. Each pass of
+// a sweep copies Master's snapshot over the part of Display that the pass before copied it
+// over, shifted by a step, so of all a frame's snapshot copies only the last shows whole; of the
+// others only what the next block copy reads of them matters. On a wide screen a frame of a
+// sweep holds several snapshot copies of up to the whole screen each: making only the parts that
+// show keeps a sweep's frame to one such copy, with the same pixels on Display at the frame's
+// end.
 //
-// The decisions only, in Display's pixels: the caller copies from Master as told, with X's
-// CopyArea, which like these rectangles takes only what lies on both drawables.
+// The decisions only, in Display's pixels: the front end copies from Master as told (in memory,
+// storm/memory/sweep_copies.h; orvane with X's CopyArea), each copy taking, like these
+// rectangles, only what lies on both pictures.
 #pragma once
 
 #include <array>
@@ -16,7 +18,7 @@
 #include "storm/block_copy.h"
 #include "storm/storm.h"
 
-namespace orvane::hack {
+namespace orvane::storm {
 
 // width x height pixels of Master from (srcX, srcY) onto Display at (x, y).
 struct MasterCopy {
@@ -40,18 +42,19 @@ class MasterCopies {
 
 // The snapshot copy of a pass deferred: a block copy first has the part of it that it reads
 // copied, and the snapshot is made whole where it shows once the frame ends (or once a copy
-// would need it whole before). Display and Master have the same size.
-class SweepCopies {
+// would need it whole before). After MakeWhole's copies, Display holds what every copy made one
+// after the other leaves. Display and Master have the same size.
+class SweepPlan {
  public:
-  SweepCopies(int width, int height) : width_(width), height_(height) {}
+  SweepPlan(int width, int height) : width_(width), height_(height) {}
 
   // Display has a new size; nothing is deferred any more.
   void Resize(int width, int height);
   // A pass's snapshot copy: deferred. What is made now: the one deferred before, whole, unless
   // this one covers it.
-  MasterCopies Snapshot(const storm::SnapshotCopy& copy);
+  MasterCopies Snapshot(const SnapshotCopy& copy);
   // Before a block copy of Display onto itself: the part of the deferred snapshot it reads.
-  MasterCopies BeforeBlock(const storm::BlockCopy& copy);
+  MasterCopies BeforeBlock(const BlockCopy& copy);
   // At a frame's end: the deferred snapshot, whole but where a block was copied over it since.
   MasterCopies MakeWhole();
   // Display is about to show the clean picture: what is deferred is no longer needed.
@@ -59,8 +62,8 @@ class SweepCopies {
 
  private:
   struct Deferred {
-    storm::SnapshotCopy snapshot;
-    std::optional<storm::BlockCopy> blockOver;  // copied after the snapshot
+    SnapshotCopy snapshot;
+    std::optional<BlockCopy> blockOver;  // copied after the snapshot
   };
 
   void MakeWholeInto(MasterCopies& copies);
@@ -69,4 +72,4 @@ class SweepCopies {
   std::optional<Deferred> deferred_;
 };
 
-}  // namespace orvane::hack
+}  // namespace orvane::storm
