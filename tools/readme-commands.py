@@ -78,6 +78,8 @@ COMMANDS = {
                           needs=("win32", "win64", "installer"), writes=("win32", "win64")),
     "OrvaneSetup.exe /S": elsewhere(WINDOWS_COMMAND),
     '"C:\\Program Files\\Orvane\\Uninstall.exe" /S': elsewhere(WINDOWS_COMMAND),
+    '"C:\\Program Files\\Orvane\\Uninstall.exe" /S _?=C:\\Program Files\\Orvane':
+        elsewhere("a Windows command, which installer_upgrade_win64 and _win32 run under Wine"),
     "make deb": Run("make deb", needs=("native",), writes=("native",), after_tests=("native",)),
     "make rpm": Run("make rpm", needs=("native",), writes=("native",), after_tests=("native",)),
     # Simulated even as root: a test run must not install anything on the machine.

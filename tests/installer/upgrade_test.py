@@ -12,6 +12,7 @@ wherever a user reads it; the signatures, checked with osslsigncode.
         --version-two build/win64/tests/installer/version-two/version-two.json
 """
 
+import contextlib
 import json
 import os
 import re
@@ -79,6 +80,14 @@ class Upgrade(InstallerCase):
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
 
+    def uninstall_waited(self, entry):
+        """The silent uninstall as NSIS has a caller wait for it (_?= its folder, last): its
+        whole exit code, once its own file and folder are gone."""
+        program = re.fullmatch(r'"([^"]+)"', entry["UninstallString"]).group(1)
+        code = self.exit_code(program, f"/S _?={entry['InstallLocation']}")
+        self.wait_uninstalled(os.path.dirname(self.unix_path(program)))
+        return code
+
     def pending_renames(self):
         """The renames and deletions queued for the next start that name the saver's file."""
         code, text = self.session.reg("query", SESSION_MANAGER, "/v",
@@ -137,6 +146,21 @@ class Upgrade(InstallerCase):
             self.assertNotEqual(self.pending_renames(), [], "nothing is queued for the next start")
         self.restart_windows()
         self.assertNothingLeft(entry)
+
+        # Run as a caller that waits for it runs it, its exit code says so too; its own file
+        # and folder still go.
+        for held, code in [(True, ERROR_SUCCESS_REBOOT_REQUIRED), (False, 0)]:
+            with self.subTest(held=held):
+                self.install(TWO["setup"])
+                entry = self.assertVersionTwo()
+                with contextlib.ExitStack() as holding:
+                    if held:
+                        holding.enter_context(Held(self, SYSTEM_SAVER))
+                    self.assertEqual(self.uninstall_waited(entry), code, "the uninstall's code")
+                    self.assertEqual(self.pending_renames() != [], held, "queued for the start")
+                if held:
+                    self.restart_windows()
+                self.assertNothingLeft(entry)
 
     def test_the_interactive_upgrade_over_a_held_file_says_so_on_its_last_page(self):
         self.install()

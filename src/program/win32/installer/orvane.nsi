@@ -18,6 +18,12 @@
 ; Exit codes: 0 installed; 3010 installed, but Orvane.scr was in use and is replaced when Windows
 ; next starts; 1638 a newer version is installed and was kept; 740 not an administrator.
 ;
+; The uninstaller (NSIS's) hands over to a copy of itself in the temporary folder and ends at
+; once, before any of this script runs, with 0. Run as NSIS has a caller wait for it, with
+; _?=folder last, it runs where it is and ends with its own exit code: 0 removed; 3010 removed,
+; but Orvane.scr was in use and goes when Windows next starts. Its own file, in use while it
+; runs, and its folder it then leaves to a copy of itself that removes them once it has ended.
+;
 ; XP's limits: the installer is a 32-bit Unicode program (NSIS's Unicode stub runs from Windows
 ; 2000 on), tells 64-bit Windows by IsWow64Process (XP SP2, XP x64), reaches the real System32
 ; past WOW64's redirection by Wow64EnableWow64FsRedirection and the 64-bit registry by
@@ -168,6 +174,8 @@ Var Installed
 Var InstalledDir
 ; The size in bytes of the Orvane.scr written.
 Var SaverSize
+; The uninstaller runs from the folder it removes (started with _?= by a caller that waits).
+Var InPlace
 
 
 ; Orvane.scr written beside the running one's place, then put in its place once any running
@@ -313,6 +321,26 @@ Function un.onInit
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}
+  GetFullPathName $0 "$EXEDIR\."
+  GetFullPathName $1 "$INSTDIR\."
+  ${If} $0 == $1
+    StrCpy $InPlace 1
+  ${EndIf}
+
+  ; Started by an uninstaller that ran in its folder (/ENDED= its process): once that has ended,
+  ; its file and the folder go, and nothing else is done.
+  ${un.GetParameters} $0
+  ClearErrors
+  ${un.GetOptions} $0 "/ENDED=" $1
+  ${IfNot} ${Errors}
+    System::Call "kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2"  ; SYNCHRONIZE
+    ${If} $2 P<> 0
+      System::Call "kernel32::WaitForSingleObject(p r2, i 600000)"
+      System::Call "kernel32::CloseHandle(p r2)"
+    ${EndIf}
+    Call un.RemoveUninstaller
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Function un.onUninstSuccess
@@ -346,8 +374,19 @@ Section "Uninstall"
     DetailPrint "${SCR_NAME} is in use: it is removed when Windows next starts"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  ; This copy of the uninstaller runs from the temporary folder, started by the one installed,
-  ; which may not have ended yet on a busy machine: its file can be deleted once it has.
+  ${If} $InPlace == 1
+    ; Its own file is the one running: a copy of it removes the file and the folder once this
+    ; process has ended (NSIS starts the copy from the temporary folder).
+    System::Call "kernel32::GetCurrentProcessId() i .r0"
+    Exec '"$INSTDIR\Uninstall.exe" /S /ENDED=$0'
+  ${Else}
+    Call un.RemoveUninstaller
+  ${EndIf}
+SectionEnd
+
+; This copy of the uninstaller runs from the temporary folder, started by the one installed,
+; which may not have ended yet on a busy machine: its file can be deleted once it has.
+Function un.RemoveUninstaller
   StrCpy $3 0
   ${Do}
     Delete "$INSTDIR\Uninstall.exe"
@@ -359,4 +398,4 @@ Section "Uninstall"
     IntOp $3 $3 + 1
   ${Loop}
   RMDir "$INSTDIR"
-SectionEnd
+FunctionEnd
