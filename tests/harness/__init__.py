@@ -22,7 +22,9 @@ Every script that uses it runs with this folder's parent, tests/, on PYTHONPATH:
 are added by orvane_python_test (python_test.cmake), the showcases and the page's benchmark by
 their shell wrappers (tools/run.sh, bench/web/run.sh), and by hand `PYTHONPATH=tests ...`. What
 is particular to a suite (the Wine session, orvane's process, the page's cases) sits beside it
-and is imported the same way (`from e2e.session import Session`).
+and is imported the same way (`from e2e.session import Session`). The scripts that drive a
+browser run under Debian's own /usr/bin/python3, the one that sees Debian's selenium and
+websocket-client (orvane_browser_test, and the wrappers' `/usr/bin/python3`).
 """
 
 import os
