@@ -13,7 +13,7 @@ Windows cases (tests/e2e), orvane's (tests/hack), the page's (tests/web), the sh
     browser.py    Browser: headless Chromium driven by chromedriver, with probe.js in each page
     firefox.py    Firefox: headless Firefox ESR driven over its own WebDriver BiDi, as Browser
     webkit.py     WebKit: WebKitGTK's MiniBrowser on an Xvfb of its own, over WebKitWebDriver
-    websocket_client.py  WebSocket: the client of the standard library that firefox.py talks over
+    debian.py     Debian's selenium and websocket-client found by any python3
     browsers.py   open_browser: any of the three, set up alike for a case (capture, motion, phone)
     server.py     PageServer: a folder and a case's own files over HTTP on 127.0.0.1 (and the
                   probe put into its pages for WebKit)
