@@ -10,7 +10,8 @@ Windows cases (tests/e2e), orvane's (tests/hack), the page's (tests/web), the sh
     reaper.py     Reaper: cleans up after a process killed outright; interruptible(): Ctrl-C
     waiting.py    wait_for
     runner.py     the cases of a suite, selected by name or found, and run
-    browser.py    Browser: headless Chromium driven by chromedriver, with probe.js in each page
+    browser.py    Browser: headless Chromium driven by chromedriver through selenium, with
+                  probe.js in each page
     firefox.py    Firefox: headless Firefox ESR driven over its own WebDriver BiDi, as Browser
     webkit.py     WebKit: WebKitGTK's MiniBrowser on an Xvfb of its own, over WebKitWebDriver
     debian.py     Debian's selenium and websocket-client found by any python3
