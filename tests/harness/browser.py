@@ -13,12 +13,14 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import harness.debian  # noqa: F401  (before selenium)
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.utils import is_connectable
 from selenium.webdriver.remote.command import Command
 
 CHROMIUM = "/usr/lib/chromium/chromium"
@@ -41,21 +43,27 @@ class WebDriverError(WebDriverException):
 
 class GroupedService:
     """selenium's service of a driver, in a process group of its own that the browser joins,
-    with a watcher that ends the group once this process has ended, however. Its stop ends
-    the group at once (selenium's own asks the driver to shut down and waits a second)."""
+    with a watcher that ends the group once this process has ended, however. Its start and
+    stop are its own: selenium's start looks for the driver's port every half second (half a
+    second more for each browser a run opens, where the driver listens within 50 ms), and its
+    stop asks the driver to shut down and waits; this one ends the group at once."""
 
     process = None
     watcher = None
 
     def __init__(self, executable, env=None):
-        super().__init__(executable, env=env, popen_kw={"start_new_session": True})
+        super().__init__(executable, env=env)
 
     def start(self):
-        try:
-            super().start()
-        finally:
-            if self.process is not None and self.watcher is None:
-                self.watcher = self.watch(self.process.pid)
+        self.process = subprocess.Popen([self.path, *self.command_line_args()], env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        self.watcher = self.watch(self.process.pid)
+        deadline = time.monotonic() + 30
+        while not is_connectable(self.port):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise WebDriverError(f"{self.path} did not start")
+            time.sleep(0.01)
 
     @staticmethod
     def watch(pid):
