@@ -14,6 +14,7 @@ packages=(
   libxcb1-dev dpkg-dev debhelper xscreensaver xscreensaver-data xscreensaver-data-extra lintian desktop-file-utils
   rpm rpmlint fakeroot nsis osslsigncode openssl
   emscripten chromium chromium-driver firefox-esr webkit2gtk-driver
+  python3-selenium python3-websocket
 )
 
 sudo=""

@@ -95,4 +95,6 @@ fi
 run_interruptibly python3 "$here/showcase/windows.py" --scr "$scr" --out "$out" "$@"
 run_interruptibly python3 "$here/showcase/linux.py" --orvane "$repo/build/native/orvane" \
   --out "$out" "$@"
-run_interruptibly python3 "$here/showcase/web.py" --page "$repo/build/web" --out "$out" "$@"
+# Debian's own python3 for the page's showcase: it drives Chromium with Debian's selenium.
+run_interruptibly /usr/bin/python3 "$here/showcase/web.py" --page "$repo/build/web" \
+  --out "$out" "$@"

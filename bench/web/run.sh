@@ -15,6 +15,7 @@ interruptible
 build=$here/../../build/web
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then build=$1; shift; fi
 need "the web preset" "$build/storm.wasm" "$build/bench/bench.wasm"
-# The benchmark drives the browser through the harness (tests/harness).
+# The benchmark drives the browser through the harness (tests/harness), with Debian's selenium,
+# which Debian's own python3 sees.
 export PYTHONPATH=$here/../../tests${PYTHONPATH:+:$PYTHONPATH}
-run_cut_short python3 "$here/run_bench.py" --page "$build" "$@"
+run_cut_short /usr/bin/python3 "$here/run_bench.py" --page "$build" "$@"

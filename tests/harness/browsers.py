@@ -40,7 +40,7 @@ class Chromium(Browser):
     def console_errors(self):
         """The errors the pages logged so far: console.error, uncaught exceptions, failed loads
         and refused content."""
-        self.logged += self.command("POST", "/se/log", {"type": "browser"})
+        self.logged += self.driver.get_log("browser")
         return [e["message"] for e in self.logged if e["level"] == "SEVERE"]
 
 

@@ -1,7 +1,11 @@
-"""Debian's Firefox ESR, headless, driven over its own WebDriver BiDi (Debian packages no driver
-for it), with the same calls as browser.py's Chromium: pages opened, scripts run in them, real
-input, screenshots. One fresh profile per browser; everything it starts ends with it, even
-when the test process is killed."""
+"""Debian's Firefox ESR, headless, driven over its own WebDriver BiDi, with the same calls as
+browser.py's Chromium: pages opened, scripts run in them, real input, screenshots. One fresh
+profile per browser; everything it starts ends with it, even when the test process is killed.
+
+The BiDi client is this file's own: selenium reaches Firefox through geckodriver alone, which
+Debian does not package, and its BiDi support (4.8) is for its own Firefox sessions. The
+socket under it is Debian's python3-websocket (websocket-client), for /usr/bin/python3 (see
+browser.py)."""
 
 import base64
 import json
@@ -14,9 +18,11 @@ import tempfile
 import threading
 import time
 
+import harness.debian  # noqa: F401  (before websocket)
+import websocket
+
 from harness.browser import PROBE, Browser, WebDriverError
 from harness.browser import _WATCHER as WATCHER
-from harness.websocket_client import WebSocket
 
 FIREFOX = "/usr/bin/firefox-esr"
 
@@ -67,7 +73,12 @@ class Firefox:
         self.replied = threading.Condition()
         self.events = []  # (method, params) of the events subscribed to, as they came
         try:
-            self.socket = WebSocket(self._listening_address() + "/session", self._on_message)
+            # No Origin: Firefox refuses a connection that names a page as its origin.
+            self.socket = websocket.create_connection(self._listening_address() + "/session",
+                                                      timeout=30, suppress_origin=True)
+            self.socket.settimeout(None)
+            self.reader = threading.Thread(target=self._read_all, daemon=True)
+            self.reader.start()
             self.send("session.new", {"capabilities": {"alwaysMatch": {
                 "acceptInsecureCerts": False, "unhandledPromptBehavior": {"default": "ignore"}}}})
             self.send("session.subscribe", {"events": ["log.entryAdded"]})
@@ -103,6 +114,21 @@ class Firefox:
             pass
 
     # --- BiDi -----------------------------------------------------------------------------------
+
+    def _read_all(self):
+        """Every message to _on_message as it comes (pings are answered by the socket), then
+        None once the socket has closed."""
+        try:
+            while True:
+                opcode, data = self.socket.recv_data()
+                if opcode == websocket.ABNF.OPCODE_CLOSE:
+                    break
+                if opcode == websocket.ABNF.OPCODE_TEXT:
+                    self._on_message(data.decode())
+        except (OSError, websocket.WebSocketException):
+            pass
+        finally:
+            self._on_message(None)
 
     def _on_message(self, text):
         with self.replied:
@@ -243,9 +269,16 @@ class Firefox:
         if self.socket is not None:
             try:
                 self.send("browser.close", {}, timeout=10)
-            except (OSError, WebDriverError):
+            except (OSError, WebDriverError, websocket.WebSocketException):
                 pass
-            self.socket.close()
+            # The close handshake begun, not waited for: the reader is the one to read.
+            try:
+                self.socket.send_close()
+            except (OSError, websocket.WebSocketException):
+                pass
+            self.socket.abort()
+            self.reader.join(5)
+            self.socket.shutdown()
             self.socket = None
         try:
             os.killpg(self.process.pid, 9)

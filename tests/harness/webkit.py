@@ -1,23 +1,29 @@
 """Debian's WebKitGTK: its MiniBrowser in automation mode on a private Xvfb, driven by
-WebKitWebDriver over classic WebDriver (the same calls as browser.py's Chromium). WebDriver
-has no way to put a script into every page before its own, so the page server puts the probe
-(and the case's scripts) into each HTML page it serves: page_scripts says what. One fresh
-profile (its own data and cache folders) per browser; everything it starts ends with it, even
-when the test process is killed."""
+WebKitWebDriver through selenium (the same calls as browser.py's Chromium). WebDriver has no
+way to put a script into every page before its own, so the page server puts the probe (and
+the case's scripts) into each HTML page it serves: page_scripts says what. One fresh profile
+(its own data and cache folders) per browser; everything it starts ends with it, even when the
+test process is killed."""
 
 import os
 import shutil
-import signal
-import subprocess
-import sys
 import tempfile
 
-from harness.browser import _WATCHER as WATCHER
-from harness.browser import PROBE, Browser, WebDriverError, free_port
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.remote.file_detector import UselessFileDetector
+from selenium.webdriver.remote.webdriver import WebDriver as RemoteWebDriver
+from selenium.webdriver.webkitgtk.options import Options
+from selenium.webdriver.webkitgtk.service import Service
+
+from harness.browser import PROBE, SCRIPT_TIMEOUT, Browser, GroupedService, WebDriverError
 from harness.xvfb import Xvfb
 
 DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+
+class WebKitDriverService(GroupedService, Service):
+    pass
 
 
 class WebKit(Browser):
@@ -27,8 +33,7 @@ class WebKit(Browser):
         """scripts: more sources for every page, after the probe; less_motion: the desktop's
         animations off, which WebKitGTK reports as prefers-reduced-motion."""
         self.profile = tempfile.mkdtemp(prefix="orvane-webkit.")
-        self.session = None
-        self.driver = None
+        self.driver = self.service = None
         self.xvfb = Xvfb(f"{width + 200}x{height + 200}x24")
         try:
             config = os.path.join(self.profile, "config")
@@ -39,21 +44,20 @@ class WebKit(Browser):
                        XDG_DATA_HOME=os.path.join(self.profile, "data"),
                        XDG_CACHE_HOME=os.path.join(self.profile, "cache"),
                        HOME=self.profile, GTK_A11Y="none", NO_AT_BRIDGE="1")
-            port = free_port()
-            self.driver = subprocess.Popen([DRIVER, f"--port={port}"], env=env,
-                                           start_new_session=True, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL)
-            # The driver's group (the browser and its web processes) and the X server, which
-            # has one of its own.
-            self.watchers = [subprocess.Popen([sys.executable, "-c", WATCHER, str(pid)],
-                                              stdin=subprocess.PIPE, start_new_session=True)
-                             for pid in (self.driver.pid, self.xvfb.pid)]
-            self.base = f"http://127.0.0.1:{port}"
-            self._wait_for_driver()
-            caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {
-                "binary": MINIBROWSER, "args": ["--automation"]}}}}
-            self.session = self._request("POST", "/session", caps)["sessionId"]
-            self.command("POST", "/timeouts", {"script": 600_000})
+            # selenium's WebKitGTK driver starts its service with this process's environment:
+            # the service is started here with the browser's and the session opened on it.
+            self.service = WebKitDriverService(DRIVER, env=env)
+            self.service.start()
+            # The X server has a process group of its own for the service's watcher to end.
+            self.xvfb_watcher = GroupedService.watch(self.xvfb.pid)
+            options = Options()
+            options.binary_location = MINIBROWSER
+            options.add_argument("--automation")
+            self.driver = RemoteWebDriver(self.service.service_url, options=options,
+                                          keep_alive=True)
+            # The files a case gives to a file input are on this machine, not to upload.
+            self.driver.file_detector = UselessFileDetector()
+            self.driver.set_script_timeout(SCRIPT_TIMEOUT)
             self._fit_viewport(width, height)
             with open(PROBE) as f:
                 self.page_scripts = ((f.read(),) if probe else ()) + tuple(scripts)
@@ -70,12 +74,9 @@ class WebKit(Browser):
 
     def _fit_viewport(self, width, height):
         """The window made so large that the page gets width x height, its own frame aside."""
-        if self.command("GET", "/url") in ("", "about:blank"):
+        if self.driver.current_url in ("", "about:blank"):
             self.open("about:blank")
-        inner_width, inner_height = self.js("return [innerWidth, innerHeight]")
-        rect = self.command("GET", "/window/rect")
-        self.command("POST", "/window/rect", {"width": rect["width"] + width - inner_width,
-                                              "height": rect["height"] + height - inner_height})
+        self.fit_window(width, height)
 
     def set_offline(self, offline):
         """WebDriver has no switch for the network: the cases' server stops answering for the
@@ -90,21 +91,17 @@ class WebKit(Browser):
     # --- the end --------------------------------------------------------------------------------
 
     def close(self):
-        if self.session is not None:
-            try:
-                self._request("DELETE", f"/session/{self.session}")
-            except (OSError, WebDriverError):
-                pass
-            self.session = None
         if self.driver is not None:
             try:
-                os.killpg(self.driver.pid, signal.SIGKILL)
-            except OSError:
+                self.driver.quit()
+            except (OSError, WebDriverException):
                 pass
-            self.driver.wait()
             self.driver = None
+        if self.service is not None:
+            self.service.stop()
         self.xvfb.close()
-        for watcher in getattr(self, "watchers", ()):
+        watcher = getattr(self, "xvfb_watcher", None)
+        if watcher is not None:
             watcher.stdin.close()
             watcher.wait()
         shutil.rmtree(self.profile, ignore_errors=True)

@@ -232,5 +232,4 @@ def browser_memory_mb(browser):
 
 
 def browser_group(browser):
-    process = getattr(browser, "driver", None) or getattr(browser, "process")
-    return os.getpgid(process.pid)
+    return os.getpgid(browser.process.pid)

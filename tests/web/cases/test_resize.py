@@ -17,11 +17,7 @@ class Resize(WebCase):
         """The window at width x height CSS pixels: Chromium's window itself where the ratio
         stays 1, else (and in Firefox, whose BiDi sizes the viewport alone) the viewport."""
         if self.browser.name == "chromium" and ratio == 1:
-            rect = self.browser.command("GET", "/window/rect")
-            inner = self.browser.js("return [innerWidth, innerHeight]")
-            self.browser.command("POST", "/window/rect", {
-                "width": rect["width"] + width - inner[0],
-                "height": rect["height"] + height - inner[1]})
+            self.browser.fit_window(width, height)
         else:
             self.browser.set_viewport(width, height, ratio)
 
