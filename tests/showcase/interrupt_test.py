@@ -29,6 +29,7 @@ import time
 import unittest
 
 from harness import REPO_ROOT
+from harness.processes import pids_with_environment
 from harness.waiting import wait_for
 
 TOKEN = "ORVANE_INTERRUPT_CASE"
@@ -38,22 +39,14 @@ ENDS_WITHIN = 60
 
 def carrying(value):
     """(pid, command line) of the living processes with TOKEN=value in their environment."""
-    wanted = os.fsencode(f"{TOKEN}={value}")
     found = []
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
+    for pid in pids_with_environment(f"{TOKEN}={value}"):
         try:
-            with open(f"/proc/{name}/environ", "rb") as f:
-                environ = f.read().split(b"\0")
-            with open(f"/proc/{name}/stat", "rb") as f:
-                zombie = f.read().rsplit(b")", 1)[1].split()[0] == b"Z"
-            with open(f"/proc/{name}/cmdline", "rb") as f:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
                 command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-        except (OSError, IndexError):
-            continue
-        if wanted in environ and not zombie:
-            found.append((int(name), command))
+        except OSError:
+            continue  # ended since
+        found.append((pid, command))
     return found
 
 

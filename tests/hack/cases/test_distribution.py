@@ -23,7 +23,8 @@ import unittest
 from hack.case import build_dir
 from hack.cases.test_install import (CHANGELOG, COPYRIGHT, FILES, PROGRAM, files_under, run,
                                      sections)
-from hack.cases.test_rpm import RPMLINT_CONFIG, as_root, debian_entries
+from hack.cases.test_rpm import (CHANGELOG_FORMAT, RPMLINT_CONFIG, as_root,
+                                 assert_changelog_is_debians, debian_entries)
 from harness import REPO_ROOT
 
 JOBS = "4"
@@ -337,19 +338,8 @@ class RpmBuild(unittest.TestCase):
         self.assertEqual(werror_flags(line), [], line)
 
     def test_the_specs_changelog_is_the_debian_changelogs(self):
-        text = run("rpm", "-qp", "--qf",
-                   "[%{CHANGELOGTIME:day}\t%{CHANGELOGNAME}\n%{CHANGELOGTEXT}\n\n]", self.srpm)
-        entries = [e for e in text.strip().split("\n\n") if e]
-        expected = debian_entries()
-        self.assertEqual(len(entries), len(expected))
-        for entry, (version, maintainer, date, items) in zip(entries, expected):
-            with self.subTest(version):
-                heading, *lines = entry.splitlines()
-                day, name = heading.split("\t")
-                self.assertEqual(name, f"{maintainer} - {version}-1")
-                weekday, number, month, year = re.match(r"(\w+), (\d+) (\w+) (\d+)", date).groups()
-                self.assertEqual(day.split(), [weekday, month, number, year])
-                self.assertEqual([re.sub(r"^- ", "* ", line).strip() for line in lines], items)
+        assert_changelog_is_debians(self, run("rpm", "-qp", "--qf", CHANGELOG_FORMAT, self.srpm),
+                                    "1")
 
     def test_rpmlint_finds_nothing_to_report(self):
         recipe = os.path.join(REPO_ROOT, "orvane.spec")

@@ -42,6 +42,26 @@ def debian_entries():
     return entries
 
 
+# An RPM's changelog, one entry a paragraph: its day, its name line, then its text.
+CHANGELOG_FORMAT = "[%{CHANGELOGTIME:day}\t%{CHANGELOGNAME}\n%{CHANGELOGTEXT}\n\n]"
+
+
+def assert_changelog_is_debians(case, text, release):
+    """case's check that an RPM's changelog (text, as CHANGELOG_FORMAT queries it) holds the
+    Debian changelog's entries, each named "MAINTAINER - VERSION-release"."""
+    entries = [e for e in text.strip().split("\n\n") if e]
+    expected = debian_entries()
+    case.assertEqual(len(entries), len(expected))
+    for entry, (version, maintainer, date, items) in zip(entries, expected):
+        with case.subTest(version):
+            heading, *lines = entry.splitlines()
+            day, name = heading.split("\t")
+            case.assertEqual(name, f"{maintainer} - {version}-{release}")
+            weekday, number, month, year = re.match(r"(\w+), (\d+) (\w+) (\d+)", date).groups()
+            case.assertEqual(day.split(), [weekday, month, number, year])
+            case.assertEqual([re.sub(r"^- ", "* ", line).strip() for line in lines], items)
+
+
 class RpmPackage(PackageCase):
     GENERATOR = "RPM"
 
@@ -121,18 +141,8 @@ class RpmPackage(PackageCase):
         self.assertEqual(self.query("--recommends").split(), ["xscreensaver"])
 
     def test_its_changelog_holds_the_debian_changelogs_entries(self):
-        text = self.query("--qf", "[%{CHANGELOGTIME:day}\t%{CHANGELOGNAME}\n%{CHANGELOGTEXT}\n\n]")
-        entries = [e for e in text.strip().split("\n\n") if e]
-        expected = debian_entries()
-        self.assertEqual(len(entries), len(expected))
-        for entry, (version, maintainer, date, items) in zip(entries, expected):
-            with self.subTest(version):
-                heading, *lines = entry.splitlines()
-                day, name = heading.split("\t")
-                self.assertEqual(name, f"{maintainer} - {version}-{self.tag('RELEASE')}")
-                weekday, number, month, year = re.match(r"(\w+), (\d+) (\w+) (\d+)", date).groups()
-                self.assertEqual(day.split(), [weekday, month, number, year])
-                self.assertEqual([re.sub(r"^- ", "* ", line).strip() for line in lines], items)
+        assert_changelog_is_debians(self, self.query("--qf", CHANGELOG_FORMAT),
+                                    self.tag("RELEASE"))
 
     def test_rpmlint_finds_nothing_to_report(self):
         result = subprocess.run(["rpmlint", "-c", RPMLINT_CONFIG, self.package],
