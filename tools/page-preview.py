@@ -14,11 +14,10 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-
-from harness.browsers import open_browser  # noqa: E402
-from harness.server import PageServer  # noqa: E402
-from harness.waiting import wait_for  # noqa: E402
+from harness import page_storm
+from harness.browsers import open_browser
+from harness.server import PageServer
+from harness.waiting import wait_for
 
 WIDTH, HEIGHT = 1200, 630
 START = (10, 0, 0, 0)  # the time of day the storm starts at, which seeds it
@@ -26,8 +25,8 @@ PASSES = 10 * 160      # ten frames of scatter at 60 frames a second: blocks blo
 
 # The built-in picture fitted as the page fits it, Master filled with it, the storm started with
 # the clock at START, then frames 60 a second until PASSES have run; the frame's pixels back.
-FRAME = """
-const [width, height, [hour, minute, second, millisecond], passes, done] = arguments;
+FRAME = page_storm.SCRIPT + """
+const [width, height, start, passes, done] = arguments;
 (async () => {
   const picture = await createImageBitmap(await (await fetch("desktop.jpg")).blob());
   const canvas = document.createElement("canvas");
@@ -41,25 +40,12 @@ const [width, height, [hour, minute, second, millisecond], passes, done] = argum
   const pixels = context.getImageData(0, 0, width, height).data;
   const master = _orvane_picture(width, height);
   new Uint8Array(wasmMemory.buffer, master, pixels.length).set(pixels);
-  const start = new Date();
-  start.setHours(hour, minute, second, millisecond);
-  const clock = Date.now;
-  Date.now = () => start.getTime();
-  let display;
-  try {
-    display = _orvane_start();
-  } finally {
-    Date.now = clock;
-  }
+  const display = startedAt(start);
   let run = 0, now = 1000;
   while (run < passes) run += _orvane_frame(now += 1000 / 60);
-  const shown = new Uint8Array(wasmMemory.buffer, display, pixels.length);
-  let text = "";
-  for (let i = 0; i < shown.length; i += 0x8000) {
-    text += String.fromCharCode.apply(null, shown.subarray(i, i + 0x8000));
-  }
+  const shown = shownBase64(display, pixels.length);
   _orvane_stop();
-  return btoa(text);
+  return shown;
 })().then(done, (error) => done("error: " + error));
 """
 
@@ -79,10 +65,8 @@ def main(site, output):
         server.close()
     if frame.startswith("error: "):
         raise SystemExit("page-preview: " + frame)
-    rgba = base64.b64decode(frame)
-    rgb = bytearray(WIDTH * HEIGHT * 3)
-    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-    ppm = b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + bytes(rgb)
+    rgb = page_storm.rgb_of_rgba(base64.b64decode(frame))
+    ppm = b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + rgb
     with open(output, "wb") as f:
         subprocess.run(["cjpeg", "-quality", "85", "-optimize"], input=ppm, stdout=f, check=True)
     print(f"page-preview: {output}, {os.path.getsize(output)} bytes")

@@ -35,6 +35,7 @@ from e2e.session import Session
 from harness import wineprefix
 from harness.browsers import open_browser
 from harness.front_ends import front_ends
+from harness import page_storm
 from harness.frames import Frame
 from harness.server import PageServer
 from harness.waiting import wait_for
@@ -259,31 +260,17 @@ def under_wine(args):
 # the picture, the storm started with the browser's clock at the start's time of day (from which
 # the module seeds its generator), then animation frames 60 a second, each frame's end read
 # from the module's memory once the passes run reach a count.
-PAGE_FRAMES = """
-const [width, height, picture, [hour, minute, second, millisecond], counts] = arguments;
+PAGE_FRAMES = page_storm.SCRIPT + """
+const [width, height, picture, start, counts] = arguments;
 const master = _orvane_picture(width, height);
 const bytes = Uint8Array.from(atob(picture), (c) => c.charCodeAt(0));
 new Uint8Array(wasmMemory.buffer, master, bytes.length).set(bytes);
-const start = new Date();
-start.setHours(hour, minute, second, millisecond);
-const clock = Date.now;
-Date.now = () => start.getTime();
-let display;
-try {
-  display = _orvane_start();
-} finally {
-  Date.now = clock;
-}
+const display = startedAt(start);
 const frames = {};
 let passes = 0, now = 1000, frame = 0;
 for (const count of counts) {
   while (passes < count && frame++ < 100000) passes += _orvane_frame(now += 1000 / 60);
-  const shown = new Uint8Array(wasmMemory.buffer, display, bytes.length);
-  let text = "";
-  for (let i = 0; i < shown.length; i += 0x8000) {
-    text += String.fromCharCode.apply(null, shown.subarray(i, i + 0x8000));
-  }
-  frames[passes] = btoa(text);
+  frames[passes] = shownBase64(display, bytes.length);
 }
 _orvane_stop();
 return frames;
@@ -309,19 +296,13 @@ def in_browser(args):
                 read = browser.js(PAGE_FRAMES, WIDTH, HEIGHT, base64.b64encode(rgba).decode(),
                                   list(start), sorted(CHECKPOINTS))
                 frames[name] = {int(n): Frame.from_rgb(WIDTH, HEIGHT,
-                                                       _rgb_of_rgba(base64.b64decode(data)))
+                                                       page_storm.rgb_of_rgba(base64.b64decode(data)))
                                 for n, data in read.items()}
             return frames
         finally:
             browser.close()
     finally:
         server.close()
-
-
-def _rgb_of_rgba(data):
-    rgb = bytearray(len(data) // 4 * 3)
-    rgb[0::3], rgb[1::3], rgb[2::3] = data[0::4], data[1::4], data[2::4]
-    return bytes(rgb)
 
 
 def compare(args):
