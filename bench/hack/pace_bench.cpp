@@ -68,12 +68,12 @@ Round MeasureRound(const std::string& orvane, const std::string& decayscreen, XS
   Child b = Start({decayscreen, "-root"}, with(forDecayscreen));
   usleep(static_cast<useconds_t>(WarmUpSeconds() * 1e6));  // a pace: their starts not measured
   const pid_t pids[] = {a.pid, forOrvane.process.pid, b.pid, forDecayscreen.process.pid};
-  long before[4], after[4];
-  for (int i = 0; i < 4; ++i) before[i] = CpuTicks(pids[i]);
+  double before[4], after[4];
+  for (int i = 0; i < 4; ++i) before[i] = CpuSeconds(pids[i]);
   const auto start = Clock::now();
   usleep(static_cast<useconds_t>(SampleSeconds() * 1e6));  // the time measured
-  for (int i = 0; i < 4; ++i) after[i] = CpuTicks(pids[i]);
-  const double scale = 100.0 / TicksPerSecond() / Seconds(start);
+  for (int i = 0; i < 4; ++i) after[i] = CpuSeconds(pids[i]);
+  const double scale = 100.0 / Seconds(start);
   Terminate(a);
   Terminate(b);
   auto used = [&](int i) { return (after[i] - before[i]) * scale; };
@@ -125,9 +125,9 @@ struct Cycle {
   double scatterCpu = 0, sweepCpu = 0, cpu = 0;
 };
 
-// CPU ticks so far of this process, whose storm draws, and of its X server.
-long TicksWith(const XServer& server) {
-  return CpuTicks(getpid()) + CpuTicks(server.process.pid);
+// CPU seconds so far of this process, whose storm draws, and of its X server.
+double CpuWith(const XServer& server) {
+  return CpuSeconds(getpid()) + CpuSeconds(server.process.pid);
 }
 
 // Whole cycles of the storm at the default options in a window of its own.
@@ -145,29 +145,27 @@ std::vector<Cycle> CyclesOn(const std::string& screen, std::size_t count) {
       storm.Start();
       Cycle cycle;
       auto start = Clock::now(), sweepStart = start;
-      long ticks = TicksWith(server), sweepTicks = ticks;
-      auto percent = [](long used, double seconds) {
-        return 100.0 * static_cast<double>(used) / TicksPerSecond() / seconds;
-      };
+      double used = CpuWith(server), sweepUsed = used;
+      auto percent = [](double cpu, double seconds) { return 100.0 * cpu / seconds; };
       while (cycles.size() < count && storm.Running()) {
         storm.Pass();
         const bool sweeping = storm.storm().ScatterPhase == False;
         if (sweeping && cycle.scatter == 0) {
           cycle.scatter = Seconds(start);
           sweepStart = Clock::now();
-          sweepTicks = TicksWith(server);
-          cycle.scatterCpu = percent(sweepTicks - ticks, cycle.scatter);
+          sweepUsed = CpuWith(server);
+          cycle.scatterCpu = percent(sweepUsed - used, cycle.scatter);
         }
         if (!sweeping && cycle.scatter > 0) {  // the sweep and its pause are over
           cycle.sweep = Seconds(sweepStart);
           cycle.whole = Seconds(start);
-          const long now = TicksWith(server);
-          cycle.sweepCpu = percent(now - sweepTicks, cycle.sweep);
-          cycle.cpu = percent(now - ticks, cycle.whole);
+          const double now = CpuWith(server);
+          cycle.sweepCpu = percent(now - sweepUsed, cycle.sweep);
+          cycle.cpu = percent(now - used, cycle.whole);
           cycles.push_back(cycle);
           cycle = {};
           start = Clock::now();
-          ticks = now;
+          used = now;
         }
       }
       storm.Finish();

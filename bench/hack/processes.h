@@ -2,6 +2,7 @@
 // window until its picture changes.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -71,24 +72,22 @@ inline std::pair<double, int> Terminate(Child& child) {
   return {Seconds(start) * 1000, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
-// User and system time of a process so far, in clock ticks (/proc/PID/stat, fields 14 and 15).
-inline long CpuTicks(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const std::size_t end = text.rfind(')');  // the name may hold spaces
-  if (end == std::string::npos) return 0;
-  std::istringstream fields(text.substr(end + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::atol(field.c_str());
-    if (i == 15) stime = std::atol(field.c_str());
+// CPU time of a process so far, all its threads, in seconds: the scheduler's own count in
+// nanoseconds (/proc/PID/task/TID/schedstat, its first field), where the user and system times
+// of /proc/PID/stat come in ticks of 10 ms, too coarse for a few per cent over a few seconds.
+inline double CpuSeconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  double seconds = 0;
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream file(tasks + "/" + entry->d_name + "/schedstat");
+      unsigned long long nanoseconds = 0;
+      if (file >> nanoseconds) seconds += static_cast<double>(nanoseconds) / 1e9;
+    }
+    closedir(dir);
   }
-  return utime + stime;
-}
-
-inline double TicksPerSecond() {
-  return static_cast<double>(sysconf(_SC_CLK_TCK));
+  return seconds;
 }
 
 // A private Xvfb, its display named by the server itself (-displayfd).
