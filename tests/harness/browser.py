@@ -151,7 +151,21 @@ class Browser:
         self.driver.get(url)
 
     def reload(self):
+        """Loads the page again and returns once the new document has loaded. The driver may
+        answer while the old one still shows (seen under load with a service worker answering
+        the navigation), so the old one is marked and waited out."""
+        self.js("window._orvane_reloading = true")
         self.driver.refresh()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            try:
+                if self.js("return !window._orvane_reloading"
+                           " && document.readyState === 'complete'"):
+                    return
+            except WebDriverException:
+                pass  # between the documents
+            time.sleep(0.05)
+        raise AssertionError("the page did not load again")
 
     def js(self, script, *args):
         """Runs script as a function body in the page and returns its result."""

@@ -4,6 +4,7 @@ Exit button, the storm miniature on its photograph, the link, and the ways it en
 import os
 import subprocess
 import tempfile
+import time
 
 from e2e.case import E2ECase, shared_session, smoke
 from e2e.session import windows_path
@@ -213,21 +214,36 @@ class SettingsDialog(E2ECase):
         self.assertIsNotNone(shown, "the untouched photograph was never shown")
         first = frames[shown][1]
 
-        onset = None
-        for seconds, frame in frames[shown:]:
-            if onset is None and frame.differing_pixels(first) > 0.005 * width * height:
-                onset = seconds
-            rightmost = [frame.pixel(width - 1, row) for row in range(height)]
-            self.assertEqual(rightmost, [first.pixel(width - 1, row) for row in range(height)],
-                             f"rightmost column changed at {seconds:.1f} s")
+        def column(frame, x):
+            return [frame.pixel(x, row) for row in range(height)]
+
+        def assertRightmostKept(frames):
+            for seconds, frame in frames:
+                self.assertEqual(column(frame, width - 1), column(first, width - 1),
+                                 f"rightmost column changed at {seconds:.1f} s")
+
+        onset = next((seconds for seconds, frame in frames[shown:]
+                      if frame.differing_pixels(first) > 0.005 * width * height), None)
+        assertRightmostKept(frames[shown:])
         self.assertIsNotNone(onset, "the photograph never changed")
         self.assertGreater(onset, 0.5, "the demo started before Timer1's first tick")
         self.assertLess(onset, 2.5, "the demo did not start about one second in")
+
+        # Blocks only move left: the left edge takes copies, the right edge never does. How
+        # soon the smear reaches the left edge is the machine's pace: watched until it has.
+        def smeared(frame):
+            return (frame.fraction_differing(first) > 0.05
+                    and column(frame, 0) != column(first, 0))
+
         last = frames[-1][1]
+        deadline = time.monotonic() + 30
+        while not smeared(last) and time.monotonic() < deadline:
+            more = self.session.sample(0.5, 0.1, region=(dialog.left + x, dialog.top + y, width,
+                                                         height))
+            assertRightmostKept(more)
+            last = more[-1][1]
         self.assertGreater(last.fraction_differing(first), 0.05, "too little smear")
-        # Blocks only move left: the left edge takes copies, the right edge never does.
-        self.assertNotEqual([last.pixel(0, r) for r in range(height)],
-                            [first.pixel(0, r) for r in range(height)], "left edge untouched")
+        self.assertNotEqual(column(last, 0), column(first, 0), "left edge untouched")
         self.session.save_picture("settings-demo.png")
 
         self.session.close_window(dialog.window)
