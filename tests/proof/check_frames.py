@@ -3,8 +3,10 @@ of passes is the same, pixel for pixel, whether the saver copies with GDI, orvan
 server or the page in WebAssembly memory, and the same as the storm worked out by hand
 (storm_model.py) makes it.
 
-    check_frames.py hack --writer PROGRAM --out FOLDER
-        orvane's frames (tests/proof/hack_frames.cpp) on a private Xvfb
+    check_frames.py hack --writer PROGRAM --out FOLDER [--batch PASSES]
+        orvane's frames (tests/proof/hack_frames.cpp) on a private Xvfb; with --batch, in
+        frames of that many scatter passes, each checkpoint moved to the first frame's end
+        at or after it (not kept for compare)
     check_frames.py saver --writer PROGRAM --out FOLDER
         the saver's (tests/proof/saver_frames.cpp) under Wine, on a private display and prefix
     check_frames.py page --site FOLDER [--browser firefox|webkit] --out FOLDER
@@ -98,6 +100,41 @@ CHECKPOINTS = {
 SWEEP_ENDS = {sweep_end(n) for n in (1, 2, 4, 5)}
 
 
+def ceil_div(a, b):
+    return -(-a // b)
+
+
+def frame_ends(batch, last):
+    """The passes up to last that end one of orvane's frames at --batch batch on the picture's
+    width. A frame holds batch scatter passes or its sweep's share, sweep passes being as many
+    times dearer as the sweep has a third as many frames as the scatter to cross the screen
+    in; a sweep's last pass ends its frame too."""
+    scatter = max(1, min(batch, 1000))
+    sweep = ceil_div(SWEEP_PASSES, ceil_div(ceil_div(storm_model.SCATTER_PASSES, scatter), 3))
+    ends, used = [], 0
+    for n in range(1, last + 1):
+        into = (n - FIRST_SWEEP) % CYCLE if n >= FIRST_SWEEP else None
+        sweeping = into is not None and into < SWEEP_PASSES
+        used += scatter if sweeping else sweep
+        if used >= scatter * sweep or (sweeping and into == SWEEP_PASSES - 1):
+            ends.append(n)
+            used = 0
+    return ends
+
+
+def checkpoints_for(batch):
+    """{passes: what the frame shows}: CHECKPOINTS, or at --batch batch each moved to the first
+    frame's end at or after it."""
+    if batch is None:
+        return CHECKPOINTS
+    ends = frame_ends(batch, max(CHECKPOINTS) + 1000)
+    moved = {}
+    for n, what in CHECKPOINTS.items():
+        end = next(e for e in ends if e >= n)
+        moved[end] = what if end == n else f"{what} (+{end - n}: its frame's end)"
+    return moved
+
+
 def picture():
     pixels = [(x << 16) | (y << 8) for y in range(HEIGHT) for x in range(WIDTH)]
     return Frame(WIDTH, HEIGHT, array("I", pixels))
@@ -158,7 +195,7 @@ def _spans(values):
     return text + (", ..." if len(spans) > 6 else "")
 
 
-def held_to_model(front_end, frames, out, quiet=False):
+def held_to_model(front_end, frames, out, quiet=False, checkpoints=CHECKPOINTS):
     """Compares a front end's frames of each start ({start name: {passes: Frame}}) with the
     model's; prints each comparison (quiet: each that differs) and returns the number that
     differ."""
@@ -166,7 +203,7 @@ def held_to_model(front_end, frames, out, quiet=False):
     for name, seen in frames.items():
         wanted = model_frames(STARTS[name], seen.keys())
         for n in sorted(seen):
-            what = CHECKPOINTS.get(n, "")
+            what = checkpoints.get(n, "")
             differs = difference(seen[n], wanted[n])
             # A frame equal to the untouched picture would prove nothing of the copies.
             untouched = n not in SWEEP_ENDS and seen[n] == picture()
@@ -211,10 +248,11 @@ def load_frames(folder):
 # --- the front ends -------------------------------------------------------------------------
 
 
-def run_writer(command, picture_path, folder, start, env=None, path_for=lambda p: p):
+def run_writer(command, picture_path, folder, start, env=None, path_for=lambda p: p,
+               checkpoints=CHECKPOINTS):
     """Runs a frame writer (frame_run.h) for start; {passes: Frame}."""
     args = [*command, path_for(picture_path), path_for(folder), start_text(start),
-            *map(str, CHECKPOINTS)]
+            *map(str, checkpoints)]
     # What it prints goes through a file: Wine's background programs would keep a pipe open.
     with tempfile.TemporaryFile() as printed:
         done = subprocess.run(args, env=env, stdin=subprocess.DEVNULL, stdout=printed,
@@ -223,10 +261,10 @@ def run_writer(command, picture_path, folder, start, env=None, path_for=lambda p
             printed.seek(0)
             raise SystemExit(f"{' '.join(args)}: exit code {done.returncode}\n"
                              + printed.read().decode(errors="replace"))
-    return {n: Frame.load(os.path.join(folder, f"{n}.ppm")) for n in CHECKPOINTS}
+    return {n: Frame.load(os.path.join(folder, f"{n}.ppm")) for n in checkpoints}
 
 
-def written_frames(command, env=None, path_for=lambda p: p):
+def written_frames(command, env=None, path_for=lambda p: p, checkpoints=CHECKPOINTS):
     """Each start's frames from a writer: {start name: {passes: Frame}}."""
     with tempfile.TemporaryDirectory(prefix="orvane-proof.") as work:
         picture_path = picture().save(os.path.join(work, "picture.ppm"))
@@ -234,13 +272,16 @@ def written_frames(command, env=None, path_for=lambda p: p):
         for name, start in STARTS.items():
             folder = os.path.join(work, name)
             os.makedirs(folder)
-            frames[name] = run_writer(command, picture_path, folder, start, env, path_for)
+            frames[name] = run_writer(command, picture_path, folder, start, env, path_for,
+                                      checkpoints)
         return frames
 
 
 def on_xvfb(args):
+    command = args.writer + (["--batch", str(args.batch)] if args.batch else [])
     with Xvfb(f"{WIDTH + 40}x{HEIGHT + 40}x24") as xvfb:
-        return written_frames(args.writer, env=dict(os.environ, DISPLAY=xvfb.display))
+        return written_frames(command, env=dict(os.environ, DISPLAY=xvfb.display),
+                              checkpoints=checkpoints_for(args.batch))
 
 
 def on_its_own(args):
@@ -355,6 +396,8 @@ def main():
                            default="chromium")
         else:
             c.add_argument("--writer", nargs="+", required=True, help="the writer's command")
+        if front_end.proof == "xvfb":
+            c.add_argument("--batch", type=int, help="the writer's scatter passes a frame")
     c = commands.add_parser("compare")
     c.add_argument("folders", nargs="+")
     c.add_argument("--out", default=tempfile.gettempdir(), help="where differing frames go")
@@ -365,12 +408,17 @@ def main():
         return compare(args)
     proof = proofs[args.front_end]
     front_end = f"{args.front_end}-{args.browser}" if proof == "browser" else args.front_end
+    batch = getattr(args, "batch", None)
+    if batch:
+        front_end += f"-batch{batch}"
     # No frames of an earlier run stay to be compared should this one fail.
     shutil.rmtree(os.path.join(args.out, front_end), ignore_errors=True)
     runs = {"xvfb": on_xvfb, "wine": under_wine, "plain": on_its_own, "browser": in_browser}
     frames = runs[proof](args)
-    save_frames(front_end, frames, args.out)
-    return 1 if held_to_model(front_end, frames, args.out) else 0
+    if not batch:  # frames at other counts than the rest's: nothing to compare them with
+        save_frames(front_end, frames, args.out)
+    return 1 if held_to_model(front_end, frames, args.out, checkpoints=checkpoints_for(batch)) \
+        else 0
 
 
 if __name__ == "__main__":

@@ -1,9 +1,16 @@
 // orvane's frames of a seeded storm: its StormWindow, on a window of its own the picture's size
 // on $DISPLAY, copying on the X server as orvane does; after each count of passes the window's
 // pixels, read back from the server, written as a PPM (see frame_run.h).
+//
+//   proof_hack_frames [--batch PASSES] PICTURE.ppm FOLDER HH:MM:SS.mmm PASSES...
+//
+// --batch is orvane's own: the scatter's passes a frame, the sweep's following them. A frame of
+// several sweep passes shows what each would have left only once it ends, so its counts must
+// be the ends of frames.
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "frame_run.h"
@@ -25,6 +32,8 @@ bool Is24BitTrueColour(const TargetWindow& target) {
          f.blueMask == 0x0000FF;
 }
 
+int passesPerFrame = storm::kDefaultPassesPerFrame;
+
 int Run(const FrameRun& run) {
   const auto picture = ReadPpm(run.picture);
   if (!picture) return Fail("cannot read the picture " + run.picture);
@@ -32,6 +41,7 @@ int Run(const FrameRun& run) {
   if (!x) return Fail("cannot open the display");
   hack::Options options;
   options.delayMicros = 0;
+  options.passesPerFrame = passesPerFrame;
   options.geometry = hack::Geometry{picture->width, picture->height, 0, 0};
   std::string error;
   const auto target = hack::x11::OpenTarget(*x, options, error);
@@ -68,5 +78,11 @@ int Run(const FrameRun& run) {
 }  // namespace orvane::proof
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--batch") {
+    orvane::proof::passesPerFrame = std::atoi(argv[2]);
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   return orvane::proof::FrameWriterMain(argc, argv, orvane::proof::Run);
 }
