@@ -10,7 +10,11 @@ server or the page in WebAssembly memory, and the same as the storm worked out b
     check_frames.py saver --writer PROGRAM --out FOLDER
         the saver's (tests/proof/saver_frames.cpp) under Wine, on a private display and prefix
     check_frames.py page --site FOLDER [--browser firefox|webkit] --out FOLDER
-        the page's, its module driven in the page in headless Chromium or Firefox or in WebKitGTK
+                         [--frames-per-second N]
+        the page's, its module driven in the page in headless Chromium or Firefox or in WebKitGTK,
+        at 60 animation frames a second or N (each frame's passes at orvane's pace: at 12, 800
+        of the scatter, 4 of the sweep; the frames after the first frame's end at or after each
+        checkpoint, not kept for compare)
     check_frames.py compare FOLDER...
         the frames those runs left (each FOLDER an --out), with each other and with the model
 
@@ -123,16 +127,21 @@ def frame_ends(batch, last):
 
 
 def checkpoints_for(batch):
-    """{passes: what the frame shows}: CHECKPOINTS, or at --batch batch each moved to the first
-    frame's end at or after it."""
+    """The passes after which the frames are read: CHECKPOINTS, or at --batch batch each moved
+    to the first frame's end at or after it."""
     if batch is None:
-        return CHECKPOINTS
+        return sorted(CHECKPOINTS)
     ends = frame_ends(batch, max(CHECKPOINTS) + 1000)
-    moved = {}
-    for n, what in CHECKPOINTS.items():
-        end = next(e for e in ends if e >= n)
-        moved[end] = what if end == n else f"{what} (+{end - n}: its frame's end)"
-    return moved
+    return sorted({next(e for e in ends if e >= n) for n in CHECKPOINTS})
+
+
+def described(n):
+    """What the frame after n passes shows: its checkpoint's words, or those of the checkpoint
+    it was moved from to its frame's end."""
+    if n in CHECKPOINTS:
+        return CHECKPOINTS[n]
+    before = max((c for c in CHECKPOINTS if c < n), default=None)
+    return f"{CHECKPOINTS[before]} (+{n - before}: its frame's end)" if before else ""
 
 
 def picture():
@@ -195,7 +204,7 @@ def _spans(values):
     return text + (", ..." if len(spans) > 6 else "")
 
 
-def held_to_model(front_end, frames, out, quiet=False, checkpoints=CHECKPOINTS):
+def held_to_model(front_end, frames, out, quiet=False):
     """Compares a front end's frames of each start ({start name: {passes: Frame}}) with the
     model's; prints each comparison (quiet: each that differs) and returns the number that
     differ."""
@@ -203,7 +212,7 @@ def held_to_model(front_end, frames, out, quiet=False, checkpoints=CHECKPOINTS):
     for name, seen in frames.items():
         wanted = model_frames(STARTS[name], seen.keys())
         for n in sorted(seen):
-            what = checkpoints.get(n, "")
+            what = described(n)
             differs = difference(seen[n], wanted[n])
             # A frame equal to the untouched picture would prove nothing of the copies.
             untouched = n not in SWEEP_ENDS and seen[n] == picture()
@@ -249,7 +258,7 @@ def load_frames(folder):
 
 
 def run_writer(command, picture_path, folder, start, env=None, path_for=lambda p: p,
-               checkpoints=CHECKPOINTS):
+               checkpoints=tuple(sorted(CHECKPOINTS))):
     """Runs a frame writer (frame_run.h) for start; {passes: Frame}."""
     args = [*command, path_for(picture_path), path_for(folder), start_text(start),
             *map(str, checkpoints)]
@@ -264,7 +273,8 @@ def run_writer(command, picture_path, folder, start, env=None, path_for=lambda p
     return {n: Frame.load(os.path.join(folder, f"{n}.ppm")) for n in checkpoints}
 
 
-def written_frames(command, env=None, path_for=lambda p: p, checkpoints=CHECKPOINTS):
+def written_frames(command, env=None, path_for=lambda p: p,
+                   checkpoints=tuple(sorted(CHECKPOINTS))):
     """Each start's frames from a writer: {start name: {passes: Frame}}."""
     with tempfile.TemporaryDirectory(prefix="orvane-proof.") as work:
         picture_path = picture().save(os.path.join(work, "picture.ppm"))
@@ -302,7 +312,7 @@ def under_wine(args):
 # the module seeds its generator), then animation frames 60 a second, each frame's end read
 # from the module's memory once the passes run reach a count.
 PAGE_FRAMES = page_storm.SCRIPT + """
-const [width, height, picture, start, counts] = arguments;
+const [width, height, picture, start, counts, framesPerSecond] = arguments;
 const master = _orvane_picture(width, height);
 const bytes = Uint8Array.from(atob(picture), (c) => c.charCodeAt(0));
 new Uint8Array(wasmMemory.buffer, master, bytes.length).set(bytes);
@@ -310,7 +320,7 @@ const display = startedAt(start);
 const frames = {};
 let passes = 0, now = 1000, frame = 0;
 for (const count of counts) {
-  while (passes < count && frame++ < 100000) passes += _orvane_frame(now += 1000 / 60);
+  while (passes < count && frame++ < 100000) passes += _orvane_frame(now += 1000 / framesPerSecond);
   frames[passes] = shownBase64(display, bytes.length);
 }
 _orvane_stop();
@@ -335,7 +345,7 @@ def in_browser(args):
                                 30):
                     raise SystemExit(f"{args.browser}: the page's module never ran")
                 read = browser.js(PAGE_FRAMES, WIDTH, HEIGHT, base64.b64encode(rgba).decode(),
-                                  list(start), sorted(CHECKPOINTS))
+                                  list(start), sorted(CHECKPOINTS), args.frames_per_second)
                 frames[name] = {int(n): Frame.from_rgb(WIDTH, HEIGHT,
                                                        page_storm.rgb_of_rgba(base64.b64decode(data)))
                                 for n, data in read.items()}
@@ -394,6 +404,8 @@ def main():
             c.add_argument("--site", required=True, help="the page's installed folder")
             c.add_argument("--browser", choices=("chromium", "firefox", "webkit"),
                            default="chromium")
+            c.add_argument("--frames-per-second", type=int, default=60,
+                           help="the animation frames' rate the page is given")
         else:
             c.add_argument("--writer", nargs="+", required=True, help="the writer's command")
         if front_end.proof == "xvfb":
@@ -411,14 +423,16 @@ def main():
     batch = getattr(args, "batch", None)
     if batch:
         front_end += f"-batch{batch}"
+    rate = getattr(args, "frames_per_second", 60)
+    if rate != 60:
+        front_end += f"-{rate}fps"
     # No frames of an earlier run stay to be compared should this one fail.
     shutil.rmtree(os.path.join(args.out, front_end), ignore_errors=True)
     runs = {"xvfb": on_xvfb, "wine": under_wine, "plain": on_its_own, "browser": in_browser}
     frames = runs[proof](args)
-    if not batch:  # frames at other counts than the rest's: nothing to compare them with
+    if not batch and rate == 60:  # frames at other counts than the rest's: none to compare with
         save_frames(front_end, frames, args.out)
-    return 1 if held_to_model(front_end, frames, args.out, checkpoints=checkpoints_for(batch)) \
-        else 0
+    return 1 if held_to_model(front_end, frames, args.out) else 0
 
 
 if __name__ == "__main__":
