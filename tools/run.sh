@@ -68,16 +68,21 @@ done
 mkdir -p "$out"
 exec {lock}<"$out"
 if ! flock -n "$lock"; then
-  # The run that holds it: the first process with the folder open.
+  # The run that holds it: of the processes with the folder open, the one started first (its
+  # children inherit the folder; so do this shell's, the finder among them, left out).
   holder=$(python3 -c 'import os, sys
-for pid in sorted(int(p) for p in os.listdir("/proc") if p.isdigit() and p != sys.argv[2]):
+ours = {int(sys.argv[2]), os.getpid(), os.getppid()}
+holders = []
+for pid in (int(p) for p in os.listdir("/proc") if p.isdigit() and int(p) not in ours):
     try:
         if any(os.path.samefile(os.path.join(f"/proc/{pid}/fd", fd), sys.argv[1])
                for fd in os.listdir(f"/proc/{pid}/fd")):
-            print(pid)
-            break
-    except OSError:
-        pass' "$out" $$ 2>/dev/null || true)
+            with open(f"/proc/{pid}/stat") as stat:
+                holders.append((int(stat.read().rsplit(")", 1)[1].split()[19]), pid))
+    except (OSError, ValueError, IndexError):
+        pass
+if holders:
+    print(min(holders)[1])' "$out" $$ 2>/dev/null || true)
   echo "run: another run is already showing into $out${holder:+ (process $holder)}: wait for" \
     "it to end, or give this one a folder of its own (--out DIR)"
   exit 1
