@@ -113,28 +113,21 @@ class DebianBuild(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orvane-debian.")
-        try:
-            env = dict(os.environ, DEB_BUILD_OPTIONS=f"parallel={JOBS}")
-            env.pop("SOURCE_DATE_EPOCH", None)
-            cls.built = {}
-            for name, command, options in [
-                    ("tested", ["-b"], ""),
-                    ("nocheck", ["-b"], " nocheck"),
-                    ("source", ["-S"], "")]:
-                into = os.path.join(cls.folder, name)
-                os.makedirs(into)
-                _, sources = unpacked_release(into)
-                env["DEB_BUILD_OPTIONS"] = f"parallel={JOBS}{options}"
-                status, log = long_run("dpkg-buildpackage", "-us", "-uc", *command, cwd=sources,
-                                       env=env)
-                cls.built[name] = (into, sources, status, log)
-        except BaseException:
-            shutil.rmtree(cls.folder, True)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, True)
+        cls.addClassCleanup(shutil.rmtree, cls.folder, True)
+        env = dict(os.environ, DEB_BUILD_OPTIONS=f"parallel={JOBS}")
+        env.pop("SOURCE_DATE_EPOCH", None)
+        cls.built = {}
+        for name, command, options in [
+                ("tested", ["-b"], ""),
+                ("nocheck", ["-b"], " nocheck"),
+                ("source", ["-S"], "")]:
+            into = os.path.join(cls.folder, name)
+            os.makedirs(into)
+            _, sources = unpacked_release(into)
+            env["DEB_BUILD_OPTIONS"] = f"parallel={JOBS}{options}"
+            status, log = long_run("dpkg-buildpackage", "-us", "-uc", *command, cwd=sources,
+                                   env=env)
+            cls.built[name] = (into, sources, status, log)
 
     def made(self, name):
         into, _, status, log = self.built[name]
@@ -255,23 +248,16 @@ class RpmBuild(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orvane-rpmbuild.")
-        try:
-            cls.tarball, _ = unpacked_release(cls.folder)
-            cls.top = os.path.join(cls.folder, "top")
-            cls.status, cls.log = long_run(
-                "rpmbuild", "-ta", "--nodeps", "--define", f"_topdir {cls.top}",
-                "--define", f"_smp_build_ncpus {JOBS}", cls.tarball)
-            cls.made = sorted(os.path.relpath(os.path.join(d, n), cls.top)
-                              for d, _, names in os.walk(cls.top) for n in names
-                              if n.endswith(".rpm") and not d.startswith(
-                                  os.path.join(cls.top, "BUILD")))
-        except BaseException:
-            shutil.rmtree(cls.folder, True)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, True)
+        cls.addClassCleanup(shutil.rmtree, cls.folder, True)
+        cls.tarball, _ = unpacked_release(cls.folder)
+        cls.top = os.path.join(cls.folder, "top")
+        cls.status, cls.log = long_run(
+            "rpmbuild", "-ta", "--nodeps", "--define", f"_topdir {cls.top}",
+            "--define", f"_smp_build_ncpus {JOBS}", cls.tarball)
+        cls.made = sorted(os.path.relpath(os.path.join(d, n), cls.top)
+                          for d, _, names in os.walk(cls.top) for n in names
+                          if n.endswith(".rpm") and not d.startswith(
+                              os.path.join(cls.top, "BUILD")))
 
     def setUp(self):
         self.assertEqual(self.status, 0, self.log[-4000:])

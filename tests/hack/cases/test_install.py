@@ -129,21 +129,14 @@ class PackageCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orvane-package.")
-        try:
-            run("cpack", "-G", cls.GENERATOR, "-B", cls.folder, "--config",
-                os.path.join(build_dir(), "CPackConfig.cmake"))
-            suffix = "." + cls.GENERATOR.lower()
-            packages = [n for n in os.listdir(cls.folder) if n.endswith(suffix)]
-            assert len(packages) == 1, packages
-            cls.package = os.path.join(cls.folder, packages[0])
-            cls.unpack()
-        except BaseException:
-            shutil.rmtree(cls.folder, True)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, True)
+        cls.addClassCleanup(shutil.rmtree, cls.folder, True)
+        run("cpack", "-G", cls.GENERATOR, "-B", cls.folder, "--config",
+            os.path.join(build_dir(), "CPackConfig.cmake"))
+        suffix = "." + cls.GENERATOR.lower()
+        packages = [n for n in os.listdir(cls.folder) if n.endswith(suffix)]
+        assert len(packages) == 1, packages
+        cls.package = os.path.join(cls.folder, packages[0])
+        cls.unpack()
 
 
 class DebianPackage(PackageCase):
