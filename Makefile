@@ -64,14 +64,17 @@ rpm: native
 	  [ "$$dir" = package ] || { mkdir -p package && cp "$$dir"/*.rpm package/; code=$$?; rm -rf "$$dir"; exit $$code; }
 	@ls build/native/package/*.rpm
 
-# The source release, for the distributions to build from (debian/, orvane.spec):
-# build/orvane-VERSION.tar.gz, the sources of the commit checked out (git archive of HEAD, its
-# version from that commit's CMakeLists.txt), the same bytes from the same commit every time.
-# Written under a name of its own first, so that two at once each leave the whole file.
+# The source release, for the distributions to build from (debian/, and the RPM recipe at its
+# top as orvane.spec, where rpmbuild -ta looks): build/orvane-VERSION.tar.gz, the sources of the
+# commit checked out (git archive of HEAD, its version from that commit's CMakeLists.txt), the
+# same bytes from the same commit every time. Written under a name of its own first, so that
+# two at once each leave the whole file.
 dist:
 	@version=$$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Orvane VERSION \([^ ]*\) .*/\1/p') && \
 	  test -n "$$version" && mkdir -p build && part=build/.orvane-$$version.$$$$ && \
-	  git archive --format=tar --prefix=orvane-$$version/ -o $$part.tar HEAD && \
+	  mkdir $$part && git show HEAD:rpm/orvane.recipe > $$part/orvane.spec && \
+	  git archive --format=tar --prefix=orvane-$$version/ --add-file=$$part/orvane.spec \
+	    -o $$part.tar HEAD && rm -rf $$part && \
 	  gzip -9n < $$part.tar > $$part.tar.gz && rm -f $$part.tar && \
 	  mv -f $$part.tar.gz build/orvane-$$version.tar.gz && ls build/orvane-$$version.tar.gz
 

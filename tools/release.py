@@ -5,8 +5,8 @@ its release notes and their checksums, as `make release` runs it.
     tools/release.py [--dist DIR] [--no-build]
 
 First the changelogs: CHANGELOG.md needs a section for the version, and each Debian-style
-changelog (debian/changelog) and each RPM spec with %changelog
-entries there is needs it as its latest entry; the release is refused, naming each one that
+changelog (debian/changelog) and the RPM recipe (rpm/orvane.recipe), where its %changelog
+has entries, need it as their latest entry; the release is refused, naming each one that
 lacks it, before anything is built. Then the builds, through make (`make installer deb rpm
 web`), with the signing variables passed on to the Windows build when given: SIGN_PKCS12 (a
 PKCS#12 certificate), SIGN_PASSWORD_FILE (the file holding its password) and, optionally,
@@ -44,8 +44,6 @@ import tempfile
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 SIGNING = ("SIGN_PKCS12", "SIGN_PASSWORD_FILE", "SIGN_TIMESTAMP_URL")
-# Folders that hold builds and releases, never sources.
-NOT_SOURCES = {"build", "dist", "out", ".git"}
 
 
 class Refused(Exception):
@@ -85,8 +83,8 @@ def debian_latest(text):
     return found.group(1) if found else None
 
 
-def spec_latest(text):
-    """The version of an RPM spec's latest %changelog entry ("* DAY NAME <ADDRESS> - V-R")."""
+def recipe_latest(text):
+    """The version of an RPM recipe's latest %changelog entry ("* DAY NAME <ADDRESS> - V-R")."""
     changelog = text.split("%changelog", 1)
     if len(changelog) < 2:
         return None
@@ -97,12 +95,7 @@ def spec_latest(text):
     return None
 
 
-def spec_files(repo):
-    found = []
-    for folder, names, files in os.walk(repo):
-        names[:] = sorted(n for n in names if n not in NOT_SOURCES)
-        found += [os.path.join(folder, f) for f in sorted(files) if f.endswith(".spec")]
-    return found
+RPM_RECIPE = os.path.join("rpm", "orvane.recipe")
 
 
 def missing_entries(repo, version):
@@ -121,12 +114,11 @@ def missing_entries(repo, version):
             missing.append(f"{name}: no such file")
         elif latest != version:
             missing.append(f"{name}: its latest entry is {latest}, not {version}")
-    for path in spec_files(repo):
-        latest = spec_latest(read(path))
-        # A spec whose %changelog is made at build time (from the Debian one) has no entries.
-        if latest is not None and latest != version:
-            missing.append(f"{os.path.relpath(path, repo)}: its latest %changelog entry is "
-                           f"{latest}, not {version}")
+    recipe = os.path.join(repo, RPM_RECIPE)
+    latest = recipe_latest(read(recipe)) if os.path.isfile(recipe) else None
+    # A recipe whose %changelog is made at build time (from the Debian one) has no entries.
+    if latest is not None and latest != version:
+        missing.append(f"{RPM_RECIPE}: its latest %changelog entry is {latest}, not {version}")
     return missing
 
 

@@ -1,6 +1,6 @@
 """A copy of the sources with the version raised, as a maintainer raises it for a release: the
 version in CMakeLists.txt's project(), a new entry on top of the Debian changelog (and of
-debian/changelog and an RPM spec's %changelog, where there is one) and a section in
+debian/changelog and the RPM recipe's %changelog, where it has entries) and a section in
 CHANGELOG.md. The cases of a second version build it and install it over the first.
 
     tree = copy_sources(folder)
@@ -74,13 +74,9 @@ def raise_version(tree, version, released, changelogs=True):
          lambda t: re.sub(r"^## \[Unreleased\]\n", f"## [Unreleased]\n\n## [{version}] - {day}"
                           f"\n\n### Changed\n\n- The version raised to {version}.\n", t,
                           count=1, flags=re.MULTILINE))
-    spec_day = email.utils.parsedate_to_datetime(released).strftime("%a %b %d %Y")
-    for folder, names, files in os.walk(tree):
-        names[:] = [n for n in names if n not in NOT_SOURCES]
-        for name in files:
-            if name.endswith(".spec"):
-                edit(os.path.join(folder, name), lambda t: re.sub(
-                    r"^(Version:\s*)[0-9][0-9.]*$", rf"\g<1>{version}", t, count=1,
-                    flags=re.MULTILINE).replace(
-                    "%changelog\n", f"%changelog\n* {spec_day} {MAINTAINER} - {version}-1\n"
-                    f"- Version {version}: the version raised.\n\n", 1), must_change=False)
+    recipe_day = email.utils.parsedate_to_datetime(released).strftime("%a %b %d %Y")
+    edit(os.path.join(tree, "rpm", "orvane.recipe"), lambda t: re.sub(
+        r"^(Version:\s*)[0-9][0-9.]*$", rf"\g<1>{version}", t, count=1,
+        flags=re.MULTILINE).replace(
+        "%changelog\n", f"%changelog\n* {recipe_day} {MAINTAINER} - {version}-1\n"
+        f"- Version {version}: the version raised.\n\n", 1))

@@ -200,9 +200,9 @@ class Refused(unittest.TestCase):
         left as it was: every one left as it was is named, and only those, before anything is
         built."""
         version = raised(REPO_ROOT)[0]
-        names = ["CHANGELOG.md", "debian/changelog", "orvane.spec"]
+        names = ["CHANGELOG.md", "debian/changelog", "rpm/orvane.recipe"]
         for lacking in (["CHANGELOG.md"], ["debian/changelog"], ["CHANGELOG.md", "debian/changelog"],
-                        ["orvane.spec"]):
+                        ["rpm/orvane.recipe"]):
             with self.subTest(lacking=lacking):
                 folder = tempfile.mkdtemp(dir=self.folder)
                 tree = copy_sources(folder)

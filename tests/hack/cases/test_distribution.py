@@ -94,14 +94,19 @@ class SourceRelease(unittest.TestCase):
         committed = set(run("git", "ls-tree", "-r", "--name-only", "HEAD",
                             cwd=REPO_ROOT).splitlines())
         when = int(run("git", "log", "-1", "--format=%ct", "HEAD", cwd=REPO_ROOT))
+        prefix = f"orvane-{version}/"
         with tarfile.open(tarball) as archive:
             members = [m for m in archive.getmembers() if not m.isdir()]
-        prefix = f"orvane-{version}/"
+            recipe = archive.extractfile(prefix + "orvane.spec").read()
         self.assertEqual({m.name for m in members if not m.name.startswith(prefix)}, set())
-        self.assertEqual({m.name[len(prefix):] for m in members}, committed)
-        for name in ("orvane.spec", "debian/control", "debian/rules", "debian/changelog",
-                     "LICENSE"):
-            self.assertIn(name, committed)
+        # The RPM recipe at the top, where rpmbuild -ta looks for it, and nowhere else.
+        shipped = {m.name[len(prefix):] for m in members}
+        self.assertEqual(shipped, committed - {"rpm/orvane.recipe"} | {"orvane.spec"})
+        self.assertEqual(recipe, subprocess.run(["git", "show", "HEAD:rpm/orvane.recipe"],
+                                                cwd=REPO_ROOT, capture_output=True,
+                                                check=True).stdout)
+        for name in ("debian/control", "debian/rules", "debian/changelog", "LICENSE"):
+            self.assertIn(name, shipped)
         self.assertEqual({m.name for m in members if m.mtime != when}, set(),
                          "every time the commit's")
 
@@ -249,7 +254,7 @@ class RpmBuild(unittest.TestCase):
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orvane-rpmbuild.")
         cls.addClassCleanup(shutil.rmtree, cls.folder, True)
-        cls.tarball, _ = unpacked_release(cls.folder)
+        cls.tarball, cls.sources = unpacked_release(cls.folder)
         cls.top = os.path.join(cls.folder, "top")
         cls.status, cls.log = long_run(
             "rpmbuild", "-ta", "--nodeps", "--define", f"_topdir {cls.top}",
@@ -323,12 +328,12 @@ class RpmBuild(unittest.TestCase):
         self.assertEqual([f for f in optflags if f not in line.split()], [], line)
         self.assertEqual(werror_flags(line), [], line)
 
-    def test_the_specs_changelog_is_the_debian_changelogs(self):
+    def test_the_rpm_changelog_is_the_debian_changelogs(self):
         assert_changelog_is_debians(self, run("rpm", "-qp", "--qf", CHANGELOG_FORMAT, self.srpm),
                                     "1")
 
     def test_rpmlint_finds_nothing_to_report(self):
-        recipe = os.path.join(REPO_ROOT, "orvane.spec")
+        recipe = os.path.join(self.sources, "orvane.spec")  # the release's, as rpmbuild reads it
         result = subprocess.run(["rpmlint", "-c", RPMLINT_CONFIG, self.srpm, self.rpm, recipe],
                                 capture_output=True, text=True, timeout=300)
         print("    rpmlint: " + result.stdout.strip().splitlines()[-1], flush=True)
